@@ -1,0 +1,33 @@
+# Finds the libraries the project uses. Desktop-only pieces are optional so that an Android
+# (NDK) build, which has none of them, still configures the engine, the game and the JNI library.
+find_package(PkgConfig REQUIRED)
+
+find_package(pugixml REQUIRED)
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+# Debian's libstb holds the implementations of stb_image, stb_image_write and stb_truetype.
+find_library(STB_LIBRARY stb)
+add_library(dusk_stb INTERFACE)
+target_include_directories(dusk_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
+if(STB_LIBRARY)
+  target_link_libraries(dusk_stb INTERFACE ${STB_LIBRARY})
+else()
+  target_compile_definitions(dusk_stb INTERFACE DUSK_STB_IMPLEMENT_HERE=1)
+endif()
+
+if(NOT ANDROID)
+  find_package(GTest)
+  find_package(benchmark)
+  find_package(SDL2)
+  find_package(SDL2_mixer)
+  pkg_check_modules(GLES2 IMPORTED_TARGET glesv2)
+  pkg_check_modules(EGL IMPORTED_TARGET egl)
+  find_library(MP3LAME_LIBRARY mp3lame)
+  find_path(MP3LAME_INCLUDE_DIR lame/lame.h)
+  if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+    set(ENV{JAVA_HOME} /usr/lib/jvm/java-17-openjdk-amd64)
+  endif()
+  find_package(JNI COMPONENTS JVM)
+  find_package(Java COMPONENTS Development)
+else()
+  pkg_check_modules(GLES2 IMPORTED_TARGET glesv2)
+endif()

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/geometry.h"
+
+namespace dusk {
+
+using TextureId = std::uint32_t;  // 0: no texture (draws untextured white)
+
+enum class BlendMode : std::uint8_t {
+  kAlpha,     // straight alpha: src * a + dst * (1 - a)
+  kAdditive,  // src * a + dst (glowing particles)
+};
+
+// One textured quad in design coordinates (origin bottom left, y up).
+// Corners in order: bottom left, bottom right, top left, top right; uv likewise, v = 0 at the
+// image's top row.
+struct DrawQuad {
+  TextureId texture = 0;
+  Vec2 pos[4];
+  Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  BlendMode blend = BlendMode::kAlpha;
+};
+
+// What the engine asks of a graphics backend. The engine owns every texture's source and
+// re-creates textures after a context loss; the renderer only holds GPU objects.
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // False for backends that only need sizes (the headless one): the engine then skips
+  // decoding and passes null pixels.
+  virtual bool wants_pixels() const = 0;
+  // RGBA8, straight alpha, rows top to bottom. `rgba` may be null when !wants_pixels().
+  virtual TextureId create_texture(int width, int height, const std::uint8_t* rgba) = 0;
+  virtual void destroy_texture(TextureId id) = 0;
+
+  // Size of the drawable surface in pixels; the design space is stretched over all of it.
+  virtual void set_viewport(int width, int height) = 0;
+  virtual void begin_frame(Size design_size) = 0;
+  // Quads arrive in drawing order; consecutive quads with one texture and blend batch.
+  virtual void draw(const DrawQuad& quad) = 0;
+  virtual void end_frame() = 0;
+
+  // Graphics-context loss, in the order native-init calls them: forget every GPU name
+  // (they died with the context), rebuild the shader programs, rebuild vertex buffers,
+  // (the engine then re-creates every texture), and reset blend and viewport state.
+  virtual void invalidate_state() = 0;
+  virtual void reload_shaders() = 0;
+  virtual void reset_primitives() = 0;
+  virtual void restore_defaults() = 0;
+};
+
+}  // namespace dusk
