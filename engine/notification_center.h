@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dusk {
+
+// Named notifications for engine components ("event_come_to_foreground"); the game posts
+// but does not listen.
+class NotificationCenter {
+ public:
+  using ObserverId = int;
+  ObserverId add_observer(std::string name, std::function<void()> fn);
+  void remove_observer(ObserverId id);
+  void post(std::string_view name);
+  int posted_count(std::string_view name) const;
+
+ private:
+  struct Observer {
+    ObserverId id;
+    std::string name;
+    std::function<void()> fn;
+  };
+  std::vector<Observer> observers_;
+  std::vector<std::string> posted_;
+  ObserverId next_id_ = 1;
+};
+
+}  // namespace dusk
