@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/director.h"
+#include "engine/settings_store.h"
+
+// What outlives a screen: the sound flag, the unlock words and the settings-store handle.
+// Plain process-wide globals: screens never point at one another and talk only through these
+// and the stored keys. Words: 1 = locked / not yet done, 2 = done / open.
+namespace dusk::game {
+
+extern bool is_music_on;
+
+extern std::int32_t case1_var, case2_var, case3_var, case4_var, case5_var;
+extern std::int32_t case1_level1_var, case2_level1_var, case3_level1_var, case4_level1_var, case5_level1_var;
+extern std::int32_t case1_level2_var, case2_level2_var, case3_level2_var, case4_level2_var, case5_level2_var;
+
+// The store through which progress is read and written; assigned by the writers.
+extern SettingsStore* check_lock;
+
+// Case word of case n (1-5), level-1 and level-2 words of case n, by reference.
+std::int32_t& case_word(int n);
+std::int32_t& level1_word(int n);
+std::int32_t& level2_word(int n);
+
+// Stored keys: "case1" ... "case5"; "level1" ... "level10" (level m of case n is 2(n-1)+m).
+const char* case_key(int n);
+const char* level_key(int case_number, int level);
+
+// The write protocol: take the shared store, assign it to check_lock, write 1 under the
+// key, then flush through check_lock. A failed flush is logged; the store keeps the value
+// and writes it at its next flush.
+void write_progress_key(Director& director, const char* key);
+// Reads go to the shared store directly, so they work before any write assigned check_lock.
+int read_progress_key(Director& director, const char* key);
+
+// Puts every global back to its start-of-process value (tests restart the process this way).
+void reset_progress();
+
+}  // namespace dusk::game

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "game/app/design.h"
+
+namespace dusk::game {
+
+// What every screen of the game shares: the last touch point, and the small helpers for
+// building its nodes in design space and writing its debug lines.
+class Screen : public Layer {
+ public:
+  using Layer::Layer;
+
+ protected:
+  // Last touch location, in scene coordinates (origin bottom left, y up).
+  Vec2 touch_point;
+
+  // Enables the Back key and touch input (all touches of an event as one set).
+  void enable_input() {
+    set_keypad_enabled(true);
+    set_touch_enabled(true);
+  }
+
+  // Takes one touch of the set, converts it and stores it in touch_point.
+  void take_touch(const std::vector<Touch>& touches) { touch_point = scene_point(touches.front()); }
+
+  void log_touch() { log("x--->%f,y--->%f", static_cast<double>(touch_point.x), static_cast<double>(touch_point.y)); }
+  void log_move() { log("x=%.f   y=%.f", static_cast<double>(touch_point.x), static_cast<double>(touch_point.y)); }
+  void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  void play_effect(std::string_view file) { director().audio().play_effect(file); }
+
+  Vec2 dp(float x, float y) const { return design_point(director(), x, y); }
+  float dsx() const { return design_scale_x(director()); }
+  float dsy() const { return design_scale_y(director()); }
+  float uds() const { return uniform_design_scale(director()); }
+
+  // A sprite at a design point, scaled by the design scale times `k`, added right away.
+  Sprite* add_sprite(std::string name, std::string_view file, Vec2 design_pos, float k = 1.0f, int z = 0);
+  // A label in `font` at `size`, at a design point, design scale 1, added right away.
+  Label* add_label(std::string name, std::string_view text, std::string_view font, float size, Vec2 design_pos,
+                   Color3 color, int z = 0);
+
+  bool hit(const Node* n) const { return n->bounding_box().contains(touch_point); }
+  static void park(Node* n) { n->set_position(kParked); }
+};
+
+// Wraps a freshly made screen in a new scene: allocate, initialise, hand over, or drop the
+// instance when its initialisation fails.
+template <class T>
+std::unique_ptr<Scene> make_scene(Director& director) {
+  auto layer = std::make_unique<T>(director);
+  if (!layer->init()) return nullptr;
+  return Scene::with_layer(std::move(layer));
+}
+
+}  // namespace dusk::game

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "hosts/headless/recorders.h"
+#include "hosts/headless/trace.h"
+
+namespace dusk::headless {
+
+// The entries a Java host would call, bound to the game by whoever builds the host.
+struct GameHooks {
+  std::function<void(Director&, int width, int height)> native_init;
+  std::function<void(Director&)> on_background;
+  std::function<void(Director&)> on_foreground;
+};
+
+// A settings store kept in memory and, when given a folder, in "settings.txt" there
+// (key=value lines), so a test can "restart" by opening the same folder again.
+class HeadlessStore final : public MemorySettingsStore {
+ public:
+  explicit HeadlessStore(std::string folder = {});
+  bool flush() override;
+
+ private:
+  std::string folder_;
+};
+
+struct HostOptions {
+  std::string assets_dir;
+  std::string data_dir;                  // empty: memory only
+  std::uint32_t seed = 1;
+  int width = 1024, height = 768;        // surface in pixels
+  std::vector<std::string> host_missing; // host methods the simulated host lacks
+  std::ostream* trace_out = nullptr;
+};
+
+// The game with no window and no audio device, on a virtual clock of frames of exactly
+// 1/60 s, driven the way the Java host drives it. Input is given in design points and
+// delivered as view pixels of the surface, so the real conversion runs.
+class HeadlessHost {
+ public:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  HeadlessHost(HostOptions options, GameHooks hooks);
+  ~HeadlessHost();
+
+  // The native-init entry with the surface size (the first call starts the game).
+  void surface(int width, int height);
+  void start() { surface(options_.width, options_.height); }
+
+  void frames(int n);
+  void wait(double seconds);  // rounded to whole frames
+  void tap(float x, float y);
+  void down(float x, float y);
+  void move(float x, float y);
+  void up(float x, float y);
+  void back();
+  void pause();
+  void resume();
+
+  // Virtual time in seconds since the host was made.
+  double now() const { return static_cast<double>(frame_count_) * kFrame; }
+  long frame_count() const { return frame_count_; }
+
+  // "NAME image=FILE pos=(X,Y) ..." for every child of the running scene's layer.
+  std::vector<std::string> dump() const;
+  // "KEY=VALUE" sorted by key.
+  std::vector<std::string> store_lines() const;
+
+  Director& director() { return *director_; }
+  Trace& trace() { return trace_; }
+  NullRenderer& renderer() { return renderer_; }
+  RecordingAudio& audio() { return audio_; }
+  RecordingHostBridge& host_bridge() { return bridge_; }
+  RecordingLog& log() { return log_; }
+  SettingsStore& store() { return recording_store_; }
+  Layer* layer() const;
+
+ private:
+  Vec2 to_view(float x, float y) const;
+  void touch(int phase, float x, float y);
+
+  HostOptions options_;
+  GameHooks hooks_;
+  long frame_count_ = 0;
+  Trace trace_;
+  NullRenderer renderer_;
+  RecordingAudio audio_;
+  HeadlessStore store_;
+  RecordingStore recording_store_;
+  RecordingHostBridge bridge_;
+  RecordingLog log_;
+  Mt19937Random random_;
+  std::unique_ptr<Director> director_;
+  int surface_w_, surface_h_;
+};
+
+// Formats one node as the scene dump prints it.
+std::string describe_node(const Node& node);
+
+}  // namespace dusk::headless

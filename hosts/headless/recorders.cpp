@@ -1,0 +1,107 @@
+#include "hosts/headless/recorders.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace dusk::headless {
+
+namespace {
+std::string volume_text(float v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "volume %.1f", static_cast<double>(v));
+  return b;
+}
+}  // namespace
+
+TextureId NullRenderer::create_texture(int, int, const std::uint8_t*) {
+  TextureId id = next_++;
+  live_.insert(id);
+  return id;
+}
+
+void RecordingAudio::record(std::string what, std::string_view file, bool loop) {
+  events_.push_back({std::move(what), std::string(file), loop, music_volume_, effects_volume_});
+}
+
+void RecordingAudio::play_music(std::string_view file, bool loop) {
+  music_ = std::string(file);
+  paused_ = false;
+  record("music", file, loop);
+  trace_.emit("music", "play " + music_ + (loop ? " loop" : " once"));
+}
+
+void RecordingAudio::pause_music() {
+  paused_ = true;
+  record("pause");
+  trace_.emit("music", "pause");
+}
+
+void RecordingAudio::resume_music() {
+  paused_ = false;
+  record("resume");
+  trace_.emit("music", "resume");
+}
+
+void RecordingAudio::set_music_volume(float v) {
+  music_volume_ = v;
+  record("music_volume");
+  trace_.emit("music", volume_text(v));
+}
+
+void RecordingAudio::play_effect(std::string_view file) {
+  record("effect", file);
+  trace_.emit("sound", file);
+}
+
+void RecordingAudio::set_effects_volume(float v) {
+  effects_volume_ = v;
+  record("effects_volume");
+  trace_.emit("effects", volume_text(v));
+}
+
+std::vector<std::string> RecordingAudio::effects_played() const {
+  std::vector<std::string> out;
+  for (const Event& e : events_)
+    if (e.what == "effect") out.push_back(e.file);
+  return out;
+}
+
+void RecordingStore::set_int(std::string_view key, int value) {
+  inner_.set_int(key, value);
+  trace_.emit("store", "set " + std::string(key) + " " + std::to_string(value));
+}
+
+bool RecordingStore::flush() {
+  ++flushes_;
+  trace_.emit("store", "flush");
+  return inner_.flush();
+}
+
+bool RecordingHostBridge::call_static_void(std::string_view class_path, std::string_view method,
+                                           std::string_view signature, std::optional<std::int64_t> long_arg) {
+  const bool found = missing_.find(method) == missing_.end();
+  calls_.push_back({std::string(class_path), std::string(method), std::string(signature), long_arg, found});
+  std::string text = std::string(method) + " " + std::string(signature);
+  if (long_arg) text += " " + std::to_string(*long_arg);
+  text += found ? " found" : " missing";
+  trace_.emit("host", text);
+  return found;
+}
+
+std::vector<std::string> RecordingHostBridge::methods_called() const {
+  std::vector<std::string> out;
+  for (const Call& c : calls_)
+    if (c.found) out.push_back(c.method);
+  return out;
+}
+
+void RecordingLog::write(std::string_view line) {
+  lines_.emplace_back(line);
+  trace_.emit("log", line);
+}
+
+bool RecordingLog::contains(std::string_view line) const {
+  return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+}
+
+}  // namespace dusk::headless

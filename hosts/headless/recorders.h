@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/host_bridge.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/settings_store.h"
+#include "hosts/headless/trace.h"
+
+// The headless column of the outside world: each backend records what the game asked of it
+// and writes it to the trace.
+namespace dusk::headless {
+
+// Knows texture sizes only; counts what a frame would submit.
+class NullRenderer final : public Renderer {
+ public:
+  bool wants_pixels() const override { return false; }
+  TextureId create_texture(int, int, const std::uint8_t*) override;
+  void destroy_texture(TextureId id) override { live_.erase(id); }
+  void set_viewport(int w, int h) override { viewport_w_ = w; viewport_h_ = h; }
+  void begin_frame(Size) override { frame_quads_.clear(); }
+  void draw(const DrawQuad& q) override { frame_quads_.push_back(q); }
+  void end_frame() override { ++frames_; }
+  void invalidate_state() override { live_.clear(); ++context_losses_; }
+  void reload_shaders() override {}
+  void reset_primitives() override {}
+  void restore_defaults() override {}
+
+  // Quads of the last frame drawn, in drawing order.
+  const std::vector<DrawQuad>& last_frame() const { return frame_quads_; }
+  std::size_t live_textures() const { return live_.size(); }
+  int frames() const { return frames_; }
+  int context_losses() const { return context_losses_; }
+  int viewport_width() const { return viewport_w_; }
+  int viewport_height() const { return viewport_h_; }
+
+ private:
+  TextureId next_ = 1;
+  std::set<TextureId> live_;
+  std::vector<DrawQuad> frame_quads_;
+  int frames_ = 0;
+  int context_losses_ = 0;
+  int viewport_w_ = 0, viewport_h_ = 0;
+};
+
+// Records every call with the file and the volumes in force.
+class RecordingAudio final : public Audio {
+ public:
+  struct Event {
+    std::string what;  // "music", "pause", "resume", "music_volume", "effect", "effects_volume"
+    std::string file;
+    bool loop = false;
+    float music_volume = 0;
+    float effects_volume = 0;
+  };
+  explicit RecordingAudio(Trace& trace) : trace_(trace) {}
+
+  void play_music(std::string_view file, bool loop) override;
+  void pause_music() override;
+  void resume_music() override;
+  void set_music_volume(float v) override;
+  float music_volume() const override { return music_volume_; }
+  void play_effect(std::string_view file) override;
+  void set_effects_volume(float v) override;
+  float effects_volume() const override { return effects_volume_; }
+
+  const std::vector<Event>& events() const { return events_; }
+  std::vector<std::string> effects_played() const;
+  const std::string& current_music() const { return music_; }
+  bool music_paused() const { return paused_; }
+  // What a listener hears from the music right now.
+  float audible_music_volume() const { return music_.empty() || paused_ ? 0.0f : music_volume_; }
+  void clear() { events_.clear(); }
+
+ private:
+  void record(std::string what, std::string_view file = {}, bool loop = false);
+  Trace& trace_;
+  std::vector<Event> events_;
+  std::string music_;
+  bool paused_ = false;
+  float music_volume_ = 1.0f;
+  float effects_volume_ = 1.0f;
+};
+
+// Wraps the real store and traces "set KEY VALUE" and "flush".
+class RecordingStore final : public SettingsStore {
+ public:
+  RecordingStore(SettingsStore& inner, Trace& trace) : inner_(inner), trace_(trace) {}
+  int get_int(std::string_view key, int fallback = 0) const override { return inner_.get_int(key, fallback); }
+  void set_int(std::string_view key, int value) override;
+  bool flush() override;
+  std::unordered_map<std::string, int> snapshot() const override { return inner_.snapshot(); }
+  int flushes() const { return flushes_; }
+
+ private:
+  SettingsStore& inner_;
+  Trace& trace_;
+  int flushes_ = 0;
+};
+
+// A host whose methods all exist except the ones named missing.
+class RecordingHostBridge final : public HostBridge {
+ public:
+  struct Call {
+    std::string class_path, method, signature;
+    std::optional<std::int64_t> arg;
+    bool found = false;
+  };
+  explicit RecordingHostBridge(Trace& trace) : trace_(trace) {}
+  void set_missing(std::set<std::string, std::less<>> names) { missing_ = std::move(names); }
+  bool call_static_void(std::string_view class_path, std::string_view method, std::string_view signature,
+                        std::optional<std::int64_t> long_arg) override;
+  const std::vector<Call>& calls() const { return calls_; }
+  // Names of the host methods that were found and called, in order.
+  std::vector<std::string> methods_called() const;
+  void clear() { calls_.clear(); }
+
+ private:
+  Trace& trace_;
+  std::set<std::string, std::less<>> missing_;
+  std::vector<Call> calls_;
+};
+
+class RecordingLog final : public Log {
+ public:
+  explicit RecordingLog(Trace& trace) : trace_(trace) {}
+  void write(std::string_view line) override;
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool contains(std::string_view line) const;
+  void clear() { lines_.clear(); }
+
+ private:
+  Trace& trace_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace dusk::headless

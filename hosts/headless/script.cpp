@@ -1,0 +1,110 @@
+#include "hosts/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace dusk::headless {
+
+namespace {
+
+struct Spec {
+  const char* name;
+  Command::Kind kind;
+  int args;
+  bool integer;  // arguments must be whole numbers
+};
+
+constexpr Spec kCommands[] = {
+    {"wait", Command::Kind::kWait, 1, false},     {"frames", Command::Kind::kFrames, 1, true},
+    {"tap", Command::Kind::kTap, 2, false},       {"down", Command::Kind::kDown, 2, false},
+    {"move", Command::Kind::kMove, 2, false},     {"up", Command::Kind::kUp, 2, false},
+    {"back", Command::Kind::kBack, 0, false},     {"pause", Command::Kind::kPause, 0, false},
+    {"resume", Command::Kind::kResume, 0, false}, {"surface", Command::Kind::kSurface, 2, true},
+    {"dump", Command::Kind::kDump, 0, false},     {"store", Command::Kind::kStore, 0, false},
+    {"quit", Command::Kind::kQuit, 0, false},
+};
+
+bool parse_number(const std::string& word, bool integer, double* out) {
+  const char* first = word.data();
+  const char* last = word.data() + word.size();
+  if (integer) {
+    long v = 0;
+    auto [p, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || p != last) return false;
+    *out = static_cast<double>(v);
+    return true;
+  }
+  double v = 0;
+  auto [p, ec] = std::from_chars(first, last, v);
+  if (ec != std::errc() || p != last || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* error) {
+  std::vector<Command> out;
+  std::string raw;
+  int line_no = 0;
+  auto fail = [&](const std::string& msg) {
+    if (error) *error = {line_no, "line " + std::to_string(line_no) + ": " + msg};
+    return std::nullopt;
+  };
+  while (std::getline(in, raw)) {
+    ++line_no;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream words(raw);
+    std::string name;
+    if (!(words >> name)) continue;
+    const Spec* spec = nullptr;
+    for (const Spec& s : kCommands)
+      if (name == s.name) spec = &s;
+    if (!spec) return fail("unknown command '" + name + "'");
+    Command c{spec->kind, 0, 0, line_no};
+    double* slots[2] = {&c.a, &c.b};
+    for (int i = 0; i < spec->args; ++i) {
+      std::string w;
+      if (!(words >> w)) return fail("'" + name + "' needs " + std::to_string(spec->args) + " number(s)");
+      if (!parse_number(w, spec->integer, slots[i])) return fail("bad number '" + w + "'");
+    }
+    std::string extra;
+    if (words >> extra) return fail("unexpected '" + extra + "' after '" + name + "'");
+    if ((c.kind == Command::Kind::kWait || c.kind == Command::Kind::kFrames) && c.a < 0)
+      return fail("negative time");
+    if (c.kind == Command::Kind::kSurface && (c.a < 1 || c.b < 1 || c.a > 16384 || c.b > 16384))
+      return fail("surface size out of range");
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool run_script(HeadlessHost& host, const std::vector<Command>& commands) {
+  using K = Command::Kind;
+  for (const Command& c : commands) {
+    const float x = static_cast<float>(c.a), y = static_cast<float>(c.b);
+    switch (c.kind) {
+      case K::kWait: host.wait(c.a); break;
+      case K::kFrames: host.frames(static_cast<int>(c.a)); break;
+      case K::kTap: host.tap(x, y); break;
+      case K::kDown: host.down(x, y); break;
+      case K::kMove: host.move(x, y); break;
+      case K::kUp: host.up(x, y); break;
+      case K::kBack: host.back(); break;
+      case K::kPause: host.pause(); break;
+      case K::kResume: host.resume(); break;
+      case K::kSurface: host.surface(static_cast<int>(c.a), static_cast<int>(c.b)); break;
+      case K::kDump:
+        for (const std::string& l : host.dump()) host.trace().emit("node", l);
+        break;
+      case K::kStore:
+        for (const std::string& l : host.store_lines()) host.trace().emit("key", l);
+        break;
+      case K::kQuit: return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace dusk::headless
