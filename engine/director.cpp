@@ -1,13 +1,15 @@
 #include "engine/director.h"
 
 #include "engine/font.h"
+#include "engine/particle_config_cache.h"
 
 namespace dusk {
 
 Director::Director(Services services)
     : services_(std::move(services)),
       textures_(services_.renderer, services_.log, services_.assets_dir),
-      fonts_(std::make_unique<FontCache>(services_.log, services_.assets_dir)) {}
+      fonts_(std::make_unique<FontCache>(services_.log, services_.assets_dir)),
+      particle_configs_(std::make_unique<ParticleConfigCache>(services_.log, services_.assets_dir)) {}
 
 Director::~Director() {
   // Scenes first: their nodes unschedule timers and release textures on the way out.

@@ -20,6 +20,7 @@
 namespace dusk {
 
 class FontCache;
+class ParticleConfigCache;
 
 // The outside world as the host wires it; every reference must outlive the director.
 struct Services {
@@ -103,6 +104,8 @@ class Director {
   Scheduler& scheduler() { return scheduler_; }
   TextureCache& textures() { return textures_; }
   FontCache& fonts() { return *fonts_; }
+  // Particle property lists, read once per file and shared by every emitter.
+  ParticleConfigCache& particle_configs() { return *particle_configs_; }
   NotificationCenter& notifications() { return notifications_; }
   Renderer& renderer() { return services_.renderer; }
   Audio& audio() { return services_.audio; }
@@ -120,6 +123,7 @@ class Director {
   Scheduler scheduler_;
   TextureCache textures_;
   std::unique_ptr<FontCache> fonts_;
+  std::unique_ptr<ParticleConfigCache> particle_configs_;
   NotificationCenter notifications_;
   bool has_view_ = false;
   Size frame_size_;

@@ -84,6 +84,7 @@ class ParticleEmitter : public Node {
     float life, time_to_live;
   };
   void emit_one();
+  bool emitting() const;
 
   std::string file_;
   ParticleConfig config_;
