@@ -5,11 +5,6 @@
 
 namespace dusk::game {
 
-std::unique_ptr<Scene> search_level_scene(Director& director, int case_number, int level) {
-  log_format(director.logger(), "search level %d of case %d is not built yet", level, case_number);
-  return nullptr;
-}
-
 std::unique_ptr<Scene> finale_scene(Director& director, int case_number) {
   log_format(director.logger(), "the finale of case %d is not built yet", case_number);
   return nullptr;

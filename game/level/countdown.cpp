@@ -1,0 +1,43 @@
+// The two-minute countdown and the failed result when it runs out.
+#include <cstdio>
+
+#include "game/level/search_layout.h"
+#include "game/level/search_scene.h"
+
+namespace dusk::game {
+
+void SearchScene::tick() {
+  time_left -= 1.0f;
+  if (time_left < 0) {
+    time_up();
+    return;
+  }
+  minutes_left = time_left / 60.0f;
+  seconds_left = static_cast<float>(static_cast<int>(time_left) % 60);
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2d:%.2d", static_cast<int>(minutes_left), static_cast<int>(seconds_left));
+  time_label->set_string(text);
+}
+
+// Shown at once, with no slide; nothing is stored. A pending page check or dimming still runs.
+void SearchScene::time_up() {
+  unschedule(&SearchScene::tick);
+  unschedule(&SearchScene::transparant);
+
+  suspects_backdrop->set_position(dp(kScreenCentre.x, kScreenCentre.y));
+  verdict_panel->set_position(dp(kScreenCentre.x, kScreenCentre.y));
+  failed_title->set_position(dp(kResultTitlePlace.x, kResultTitlePlace.y));
+  level_button->set_position(dp(kLevelButtonPlace.x, kLevelButtonPlace.y));
+  replay_button->set_position(dp(kReplayButtonPlace.x, kReplayButtonPlace.y));
+
+  park(panel);
+  for (Sprite* s : silhouettes) park(s);
+  for (Sprite* o : objects) park(o);
+  park(hint_count_label);
+  park(hint_button);
+  park(time_label);
+  park(hint_caption);
+  park(time_caption);
+}
+
+}  // namespace dusk::game
