@@ -38,9 +38,8 @@ class MoveTo final : public Action {
     Action::start(n);
     start_ = n.position();
   }
-  void update(float t) override {
-    target_->set_position(t >= 1.0f ? end_ : start_ + (end_ - start_) * t);
-  }
+  // Exactly 1 is the end (snapped, free of rounding); eased progress may overshoot past 1.
+  void update(float t) override { target_->set_position(t == 1.0f ? end_ : start_ + (end_ - start_) * t); }
 
  private:
   Vec2 start_, end_;
@@ -55,7 +54,7 @@ class ScaleTo final : public Action {
     sy_ = n.scale_y();
   }
   void update(float t) override {
-    if (t >= 1.0f) {
+    if (t == 1.0f) {
       target_->set_scale(ex_, ey_);
     } else {
       target_->set_scale(sx_ + (ex_ - sx_) * t, sy_ + (ey_ - sy_) * t);
@@ -90,7 +89,8 @@ class RotateTo final : public Action {
     if (diff < -180.0f) diff += 360.0f;
     delta_ = diff;
   }
-  void update(float t) override { target_->set_rotation(t >= 1.0f ? start_ + delta_ : start_ + delta_ * t); }
+  // Turns by the shorter way but ends on the angle asked for, not on an equivalent one.
+  void update(float t) override { target_->set_rotation(t == 1.0f ? end_ : start_ + delta_ * t); }
 
  private:
   float start_ = 0, end_, delta_ = 0;
