@@ -1,0 +1,209 @@
+#include "assets/generator/art.h"
+
+#include <iterator>
+#include <string_view>
+
+#include "assets/generator/art_parts.h"
+
+namespace dusk::assets {
+namespace {
+
+enum class Look {
+  kCity, kHelpBackdrop, kCorkboard, kLineup,
+  kButton, kRoundButton, kBanner, kTitle, kResultTitle,
+  kCaseCard, kComingSoon, kLevelCard, kLock, kHome, kBack, kSoundOn, kSoundOff,
+  kStrip, kBoard, kEvidencePanel, kFrameBox,
+  kCandidateLeft, kCandidateRight, kMugshotLeft, kMugshotRight,
+  kOfficer, kJail, kHand, kMagnifier, kShoePrint, kLicence,
+  kEnvelope, kAlphabetPage, kDigit, kStarTexture, kFlowerTexture,
+};
+
+struct ImageArt {
+  const char* name;
+  Look look;
+  const char* text;  // words shown, or "" when none
+  Rgba colour;
+  int case_number;   // cards, panels and people; 0 when unused
+};
+
+const Rgba kRed = rgb(190, 50, 40), kGreen = rgb(50, 150, 70), kBlue = rgb(50, 100, 180);
+const Rgba kOrange = rgb(220, 130, 30), kPurple = rgb(120, 70, 160), kTeal = rgb(30, 140, 140);
+const Rgba kGold = rgb(250, 210, 70), kDark = rgb(40, 40, 60), kNone = rgb(0, 0, 0, 0);
+const Rgba kPaper = rgb(250, 240, 210);
+
+// Drawing of each one-off image, by name; every image of the manifest that is not in a numbered
+// family must appear here (the generator stops otherwise).
+const ImageArt kImageArt[] = {
+    {"main-screen-bg.png", Look::kCity, "", kNone, 0},
+    {"Description_bg.png", Look::kHelpBackdrop, "", kNone, 0},
+    {"case-screen-bg.png", Look::kCorkboard, "", kNone, 0},
+    {"Suspects-bg.png", Look::kLineup, "", kNone, 0},
+    {"game-title.png", Look::kTitle, "DUSK LEDGER", kGold, 0},
+    {"officer.png", Look::kOfficer, "", kNone, 0},
+    {"play.png", Look::kRoundButton, "PLAY", kGreen, 0},
+    {"rate-us.png", Look::kButton, "RATE US", kOrange, 0},
+    {"share.png", Look::kButton, "SHARE", kBlue, 0},
+    {"More.png", Look::kButton, "MORE", kPurple, 0},
+    {"Video.png", Look::kButton, "VIDEO", kRed, 0},
+    {"Help.png", Look::kButton, "HELP", kTeal, 0},
+    {"MAIN_SCREEN_Sound_on.png", Look::kSoundOn, "", kNone, 0},
+    {"MAIN_SCREEN_Sound_off.png", Look::kSoundOff, "", kNone, 0},
+    {"home.png", Look::kHome, "", kNone, 0},
+    {"back.png", Look::kBack, "", kNone, 0},
+    {"case-1.png", Look::kCaseCard, "", kNone, 1},
+    {"case-2.png", Look::kCaseCard, "", kNone, 2},
+    {"case-3.png", Look::kCaseCard, "", kNone, 3},
+    {"case-4.png", Look::kCaseCard, "", kNone, 4},
+    {"case-5.png", Look::kCaseCard, "", kNone, 5},
+    {"coming-soon.png", Look::kComingSoon, "", kNone, 0},
+    {"lock.png", Look::kLock, "", kNone, 0},
+    {"case-screen-panel.png", Look::kBoard, "", rgb(40, 30, 24), 0},
+    {"case-1-title.png", Look::kBanner, "CASE 1", kGold, 0},
+    {"case-2-title.png", Look::kBanner, "CASE 2", kGold, 0},
+    {"case-3-title.png", Look::kBanner, "CASE 3", kGold, 0},
+    {"case-4-title.png", Look::kBanner, "CASE 4", kGold, 0},
+    {"case-5-title.png", Look::kBanner, "CASE 5", kGold, 0},
+    {"case-1-level-1.png", Look::kLevelCard, "1", kNone, 1},
+    {"case-1-level-2.png", Look::kLevelCard, "2", kNone, 1},
+    {"case-1-levelscreen-3.png", Look::kLevelCard, "3", kNone, 1},
+    {"case-2-level-1.png", Look::kLevelCard, "1", kNone, 2},
+    {"case-2-level-2.png", Look::kLevelCard, "2", kNone, 2},
+    {"case-2-levelscreen-3.png", Look::kLevelCard, "3", kNone, 2},
+    {"case-3-level-1.png", Look::kLevelCard, "1", kNone, 3},
+    {"case-3-level-2.png", Look::kLevelCard, "2", kNone, 3},
+    {"case-3-levelscreen-3.png", Look::kLevelCard, "3", kNone, 3},
+    {"case-4-level-1.png", Look::kLevelCard, "1", kNone, 4},
+    {"case-4-level-2.png", Look::kLevelCard, "2", kNone, 4},
+    {"case-4-levelscreen-3.png", Look::kLevelCard, "3", kNone, 4},
+    {"case-5-level-1.png", Look::kLevelCard, "1", kNone, 5},
+    {"case-5-level-2.png", Look::kLevelCard, "2", kNone, 5},
+    {"case-5-levelscreen-3.png", Look::kLevelCard, "3", kNone, 5},
+    {"panel.png", Look::kStrip, "", kNone, 0},
+    {"case_solved_panel.png", Look::kBoard, "RESULT", rgb(30, 40, 70), 0},
+    {"case-solved.png", Look::kResultTitle, "CASE SOLVED", rgb(90, 230, 110), 0},
+    {"case-faild.png", Look::kResultTitle, "CASE FAILED", rgb(240, 80, 70), 0},
+    {"level.png", Look::kButton, "LEVELS", kBlue, 0},
+    {"replay.png", Look::kButton, "REPLAY", kGreen, 0},
+    {"case-1-evidence-panel.png", Look::kEvidencePanel, "", kNone, 1},
+    {"case-2-evidence-panel.png", Look::kEvidencePanel, "", kNone, 2},
+    {"case-3-evidence-panel.png", Look::kEvidencePanel, "", kNone, 3},
+    {"case-4-evidence-panel.png", Look::kEvidencePanel, "", kNone, 4},
+    {"case-5-evidence-panel.png", Look::kEvidencePanel, "", kNone, 5},
+    {"suspect-panel.png", Look::kBoard, "SUSPECTS", rgb(50, 55, 70), 0},
+    {"panel-box-1.png", Look::kFrameBox, "", rgb(200, 170, 90), 0},
+    {"panel-box-2.png", Look::kFrameBox, "", rgb(90, 170, 200), 0},
+    {"case-1-suspect-2.png", Look::kCandidateLeft, "", kNone, 1},
+    {"case-1-criminal-2.png", Look::kCandidateRight, "", kNone, 1},
+    {"case-2-suspect-2.png", Look::kCandidateLeft, "", kNone, 2},
+    {"case-2-criminal-2.png", Look::kCandidateRight, "", kNone, 2},
+    {"case-3-suspect-2.png", Look::kCandidateLeft, "", kNone, 3},
+    {"case-3-criminal-2.png", Look::kCandidateRight, "", kNone, 3},
+    {"case-4-suspect-2.png", Look::kCandidateLeft, "", kNone, 4},
+    {"case-4-criminal-2.png", Look::kCandidateRight, "", kNone, 4},
+    {"case-5-suspect-2.png", Look::kCandidateLeft, "", kNone, 5},
+    {"case-5-criminal-2.png", Look::kCandidateRight, "", kNone, 5},
+    // Portraits of each case's criminal: the right candidate, except in case 3.
+    {"case-1-criminal.png", Look::kMugshotRight, "", kNone, 1},
+    {"case-2-criminal.png", Look::kMugshotRight, "", kNone, 2},
+    {"case-3-suspect.png", Look::kMugshotLeft, "", kNone, 3},
+    {"case-4-criminal.png", Look::kMugshotRight, "", kNone, 4},
+    {"case-5-criminal.png", Look::kMugshotRight, "", kNone, 5},
+    {"case-1-scan-evidence.png", Look::kShoePrint, "", kNone, 0},
+    {"case-2-scan-evidence.png", Look::kLicence, "", kNone, 0},
+    {"guess-and-choose-the-criminal.png", Look::kBanner, "GUESS AND CHOOSE THE CRIMINAL", kPaper, 0},
+    {"set-this-alphabets-number.png", Look::kBanner, "SET THIS ALPHABETS NUMBER", kPaper, 0},
+    {"match-the-shoe-print.png", Look::kBanner, "MATCH THE SHOE PRINT", kPaper, 0},
+    {"match-the-driving-license.png", Look::kBanner, "MATCH THE DRIVING LICENSE", kPaper, 0},
+    {"solve-the-puzzle.png", Look::kBanner, "SOLVE THE PUZZLE", kPaper, 0},
+    {"tap-and-open-this-envolope.png", Look::kBanner, "TAP AND OPEN THIS ENVELOPE", kPaper, 0},
+    {"set-this-sentence-correctly.png", Look::kBanner, "SET THIS SENTENCE CORRECTLY", kPaper, 0},
+    {"magnifying-glass.png", Look::kMagnifier, "", kNone, 0},
+    {"match-found.png", Look::kBanner, "MATCH FOUND", rgb(120, 220, 120), 0},
+    {"no-match-found.png", Look::kBanner, "NO MATCH FOUND", rgb(240, 120, 110), 0},
+    {"arrest.png", Look::kButton, "ARREST", kRed, 0},
+    {"Hand-Tab-2.png", Look::kHand, "", kNone, 0},
+    {"jail.png", Look::kJail, "", kNone, 0},
+    {"envolope.png", Look::kEnvelope, "", kNone, 0},
+    {"alphabets-page.png", Look::kAlphabetPage, "", kNone, 0},
+    {"1.png", Look::kDigit, "1", kNone, 0},
+    {"3.png", Look::kDigit, "3", kNone, 0},
+    {"6.png", Look::kDigit, "6", kNone, 0},
+    {"attrection_star.png", Look::kStarTexture, "", kNone, 0},
+    {"flower-hd.png", Look::kFlowerTexture, "", kNone, 0},
+};
+static_assert(std::size(kImageArt) == 95);
+
+const ImageArt* find_art(std::string_view name) {
+  for (const ImageArt& a : kImageArt) {
+    if (name == a.name) return &a;
+  }
+  return nullptr;
+}
+
+Canvas draw_look(const ImageArt& a, const Font& f, int w, int h) {
+  switch (a.look) {
+    case Look::kCity: return draw_city(w, h);
+    case Look::kHelpBackdrop: return draw_help_backdrop(w, h);
+    case Look::kCorkboard: return draw_corkboard(w, h);
+    case Look::kLineup: return draw_lineup_wall(w, h);
+    case Look::kButton: return draw_button(f, w, h, a.text, a.colour);
+    case Look::kRoundButton: return draw_round_button(f, w, h, a.text, a.colour);
+    case Look::kBanner: return draw_banner(f, w, h, a.text, a.colour, rgb(30, 26, 22));
+    case Look::kTitle: return draw_title(f, w, h, a.text, a.colour, rgb(60, 30, 10));
+    case Look::kResultTitle: return draw_title(f, w, h, a.text, a.colour, rgb(20, 20, 20));
+    case Look::kCaseCard: return draw_case_card(f, w, h, a.case_number);
+    case Look::kComingSoon: return draw_coming_soon(f, w, h);
+    case Look::kLevelCard: return draw_level_card(f, w, h, a.case_number, a.text[0] - '0');
+    case Look::kLock: return draw_lock(w, h);
+    case Look::kHome: return draw_home(f, w, h);
+    case Look::kBack: return draw_back(f, w, h);
+    case Look::kSoundOn: return draw_sound_button(f, w, h, true);
+    case Look::kSoundOff: return draw_sound_button(f, w, h, false);
+    case Look::kStrip: return draw_strip_panel(w, h);
+    case Look::kBoard: return draw_board(f, w, h, a.text, a.colour);
+    case Look::kEvidencePanel: return draw_evidence_panel(f, w, h, a.case_number);
+    case Look::kFrameBox: return draw_frame_box(w, h, a.colour);
+    case Look::kCandidateLeft: return draw_person(a.case_number, false, PersonPose::kCandidate, w, h, f);
+    case Look::kCandidateRight: return draw_person(a.case_number, true, PersonPose::kCandidate, w, h, f);
+    case Look::kMugshotLeft: return draw_person(a.case_number, false, PersonPose::kMugshot, w, h, f);
+    case Look::kMugshotRight: return draw_person(a.case_number, true, PersonPose::kMugshot, w, h, f);
+    case Look::kOfficer: return draw_officer(f, w, h);
+    case Look::kJail: return draw_jail(w, h);
+    case Look::kHand: return draw_hand(w, h);
+    case Look::kMagnifier: return draw_magnifier(w, h);
+    case Look::kShoePrint: return draw_shoe_print(f, w, h);
+    case Look::kLicence: return draw_licence(f, w, h);
+    case Look::kEnvelope: return draw_envelope(w, h);
+    case Look::kAlphabetPage: return draw_alphabet_page(f, w, h);
+    case Look::kDigit: return draw_digit(f, w, h, a.text);
+    case Look::kStarTexture: return draw_star_texture(w, h);
+    case Look::kFlowerTexture: return draw_flower_texture(w, h);
+  }
+  return Canvas(w, h);
+}
+
+}  // namespace
+
+bool draw_image(const AssetEntry& e, const Font& font, Canvas* out, std::string* error) {
+  switch (e.family) {
+    case AssetFamily::kLevelBackground:
+      *out = draw_room(e.case_number, e.level_number, e.width, e.height);
+      return true;
+    case AssetFamily::kObject: *out = draw_hidden_object(e); return true;
+    case AssetFamily::kSilhouette: *out = draw_silhouette(e); return true;
+    case AssetFamily::kDecoy: *out = draw_decoy(e); return true;
+    case AssetFamily::kPuzzlePiece:
+    case AssetFamily::kEvidencePiece:
+    case AssetFamily::kSentencePiece: *out = draw_piece(e, font); return true;
+    case AssetFamily::kSingle: break;
+  }
+  const ImageArt* art = find_art(e.name);
+  if (!art) {
+    if (error) *error = "no drawing for " + e.name;
+    return false;
+  }
+  *out = draw_look(*art, font, e.width, e.height);
+  return true;
+}
+
+}  // namespace dusk::assets

@@ -1,0 +1,44 @@
+#pragma once
+
+// Placeholder pictures for every image of the manifest. Each one shows what the game uses it
+// for: rooms for crime scenes, words on buttons and titles, locks as locks, people as people.
+
+#include <string>
+
+#include "assets/generator/canvas.h"
+#include "assets/generator/text.h"
+#include "assets/manifest.h"
+
+namespace dusk::assets {
+
+// Draws the image of one manifest entry at its manifest size. An image the generator has no
+// drawing for gives an empty result and a message in `error`.
+bool draw_image(const AssetEntry& entry, const Font& font, Canvas* out, std::string* error);
+
+// Areas of the drawing, one file each.
+Canvas draw_room(int case_number, int level_number, int width, int height);
+Canvas draw_city(int width, int height);
+Canvas draw_hidden_object(const AssetEntry& entry);
+Canvas draw_silhouette(const AssetEntry& entry);
+Canvas draw_decoy(const AssetEntry& entry);
+Canvas draw_piece(const AssetEntry& entry, const Font& font);
+
+// People: the two candidates of each case and the portrait of its criminal.
+enum class PersonPose { kCandidate, kMugshot };
+Canvas draw_person(int case_number, bool right_candidate, PersonPose pose, int width, int height,
+                   const Font& font);
+
+// Deterministic pseudo-random numbers for layout variety (never std:: distributions, whose
+// output differs between standard libraries).
+class Dice {
+ public:
+  explicit Dice(unsigned seed);
+  unsigned next();
+  float uniform(float lo, float hi);  // in [lo, hi)
+  int pick(int lo, int hi);           // in [lo, hi]
+
+ private:
+  unsigned long long state_;
+};
+
+}  // namespace dusk::assets

@@ -1,0 +1,226 @@
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "assets/generator/art.h"
+#include "assets/generator/art_parts.h"
+
+namespace dusk::assets {
+namespace {
+
+Box fbox(int w, int h) { return {0, 0, static_cast<float>(w), static_cast<float>(h)}; }
+
+}  // namespace
+
+// Dark in the middle for the yellow lines of text, light across the top for the black title.
+Canvas draw_help_backdrop(int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  c.vertical_gradient(fbox(w, h), rgb(20, 30, 60), rgb(10, 12, 28));
+  for (float y = 150; y < fh; y += 60) c.line(0, y, fw, y, 1, rgb(60, 70, 110, 90));
+  c.fill_rect({0, 0, fw, 130}, rgb(225, 215, 190));
+  c.fill_rect({0, 130, fw, 138}, rgb(150, 120, 70));
+  return c;
+}
+
+Canvas draw_corkboard(int w, int h) {
+  Canvas c(w, h, rgb(150, 105, 60));
+  Dice dice(77);
+  for (int i = 0; i < 4000; ++i) {
+    const float x = dice.uniform(0, static_cast<float>(w)), y = dice.uniform(0, static_cast<float>(h));
+    c.fill_rect({x, y, x + 2, y + 2}, dice.next() % 2 ? rgb(120, 80, 45, 160) : rgb(185, 140, 90, 160));
+  }
+  c.stroke_round_rect(fbox(w, h), 0, 24, rgb(80, 50, 25));
+  // Red string between pins, the detective's way.
+  const float pins[][2] = {{120, 120}, {420, 90}, {700, 160}, {900, 110}, {250, 650}, {800, 640}};
+  for (int i = 0; i + 1 < 6; ++i) c.line(pins[i][0], pins[i][1], pins[i + 1][0], pins[i + 1][1], 3, rgb(190, 30, 30, 200));
+  for (const auto& p : pins) c.fill_ellipse({p[0] - 9, p[1] - 9, p[0] + 9, p[1] + 9}, rgb(210, 40, 40));
+  return c;
+}
+
+Canvas draw_lineup_wall(int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  c.vertical_gradient(fbox(w, h), rgb(40, 46, 58), rgb(22, 24, 30));
+  for (float y = 60; y < fh - 40; y += 48) c.line(0, y, fw, y, 2, rgb(120, 130, 150, 120));
+  c.vertical_gradient({0, fh - 120, fw, fh}, rgb(30, 30, 34), rgb(12, 12, 14));
+  return c;
+}
+
+Canvas draw_officer(const Font& font, int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Rgba blue = rgb(30, 50, 110), skin = rgb(230, 190, 155);
+  c.fill_rect({fw * 0.3f, fh * 0.75f, fw * 0.46f, fh}, rgb(20, 30, 60));
+  c.fill_rect({fw * 0.54f, fh * 0.75f, fw * 0.7f, fh}, rgb(20, 30, 60));
+  c.fill_round_rect({fw * 0.2f, fh * 0.34f, fw * 0.8f, fh * 0.8f}, 24, blue);
+  c.fill_round_rect({fw * 0.08f, fh * 0.36f, fw * 0.24f, fh * 0.72f}, 16, blue);
+  c.fill_round_rect({fw * 0.76f, fh * 0.36f, fw * 0.92f, fh * 0.72f}, 16, blue);
+  c.fill_rect({fw * 0.2f, fh * 0.66f, fw * 0.8f, fh * 0.69f}, rgb(20, 20, 20));
+  c.fill_polygon({fw * 0.6f, fh * 0.42f, fw * 0.68f, fh * 0.45f, fw * 0.66f, fh * 0.53f, fw * 0.6f, fh * 0.55f,
+                  fw * 0.54f, fh * 0.53f, fw * 0.52f, fh * 0.45f},
+                 rgb(240, 200, 60));
+  c.fill_ellipse({fw * 0.32f, fh * 0.1f, fw * 0.68f, fh * 0.36f}, skin);
+  c.fill_ellipse({fw * 0.4f, fh * 0.2f, fw * 0.45f, fh * 0.23f}, rgb(30, 30, 40));
+  c.fill_ellipse({fw * 0.55f, fh * 0.2f, fw * 0.6f, fh * 0.23f}, rgb(30, 30, 40));
+  c.line(fw * 0.43f, fh * 0.3f, fw * 0.57f, fh * 0.3f, 3, rgb(120, 50, 50));
+  c.fill_round_rect({fw * 0.28f, fh * 0.06f, fw * 0.72f, fh * 0.15f}, 10, blue);
+  c.fill_rect({fw * 0.24f, fh * 0.14f, fw * 0.76f, fh * 0.17f}, rgb(15, 20, 40));
+  c.fill_ellipse({fw * 0.46f, fh * 0.075f, fw * 0.54f, fh * 0.13f}, rgb(240, 200, 60));
+  draw_text_in(font, c, "POLICE", {fw * 0.26f, fh * 0.56f, fw * 0.74f, fh * 0.65f}, 1, rgb(240, 240, 240));
+  return c;
+}
+
+Canvas draw_jail(int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Rgba steel = rgb(110, 115, 125), edge = rgb(60, 62, 70);
+  for (int i = 0; i < 7; ++i) {
+    const float x = 14 + i * (fw - 28) / 6;
+    c.fill_rect({x - 8, 0, x + 8, fh}, edge);
+    c.fill_rect({x - 5, 0, x + 3, fh}, steel);
+  }
+  for (float y : {10.0f, fh * 0.5f - 10, fh - 30}) {
+    c.fill_rect({0, y, fw, y + 20}, edge);
+    c.fill_rect({0, y + 3, fw, y + 14}, steel);
+  }
+  return c;
+}
+
+// Points left, at the arrest button beside it.
+Canvas draw_hand(int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Rgba glove = rgb(250, 250, 250), line = rgb(60, 60, 60);
+  auto body = [&](Rgba col, float grow) {
+    c.fill_round_rect({fw * 0.04f - grow, fh * 0.3f - grow, fw * 0.6f + grow, fh * 0.48f + grow}, fh * 0.09f, col);
+    c.fill_round_rect({fw * 0.42f - grow, fh * 0.22f - grow, fw * 0.96f + grow, fh * 0.92f + grow}, fh * 0.16f, col);
+  };
+  body(line, 3);
+  body(glove, 0);
+  for (float y : {0.56f, 0.7f, 0.84f}) c.line(fw * 0.46f, fh * y, fw * 0.7f, fh * y, 2, line);
+  return c;
+}
+
+Canvas draw_magnifier(int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  c.line(fw * 0.62f, fh * 0.62f, fw * 0.94f, fh * 0.94f, fw * 0.13f, rgb(90, 50, 20));
+  const Box lens{fw * 0.04f, fh * 0.04f, fw * 0.72f, fh * 0.72f};
+  c.fill_ellipse(lens, rgb(180, 220, 250, 110));
+  c.stroke_ellipse(lens, fw * 0.07f, rgb(60, 60, 70));
+  c.fill_ellipse({lens.x0 + lens.width() * 0.22f, lens.y0 + lens.height() * 0.2f, lens.x0 + lens.width() * 0.42f,
+                  lens.y0 + lens.height() * 0.34f},
+                 rgb(255, 255, 255, 170));
+  return c;
+}
+
+Canvas draw_shoe_print(const Font& font, int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  c.fill_rect(fbox(w, h), rgb(236, 230, 214));
+  c.stroke_round_rect(fbox(w, h), 0, 4, rgb(160, 150, 130));
+  const Rgba ink = rgb(50, 45, 45);
+  const Box sole{fw * 0.25f, fh * 0.06f, fw * 0.75f, fh * 0.6f};
+  const Box heel{fw * 0.3f, fh * 0.64f, fw * 0.7f, fh * 0.88f};
+  c.fill_ellipse(sole, ink);
+  c.fill_round_rect(heel, fw * 0.12f, ink);
+  for (float y = sole.y0 + 14; y < sole.y1 - 8; y += 14) c.line(sole.x0 + 6, y, sole.x1 - 6, y + 6, 4, rgb(236, 230, 214));
+  for (float y = heel.y0 + 12; y < heel.y1 - 6; y += 12) c.line(heel.x0 + 6, y, heel.x1 - 6, y, 3, rgb(236, 230, 214));
+  draw_text_in(font, c, "SIZE 43", {0, fh * 0.89f, fw, fh - 4}, 2, rgb(120, 30, 30));
+  return c;
+}
+
+// Case 2's licence shows the person it belongs to: the criminal, the right-hand candidate.
+Canvas draw_licence(const Font& font, int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  c.fill_round_rect(fbox(w, h), 12, rgb(210, 230, 240));
+  c.stroke_round_rect(fbox(w, h), 12, 3, rgb(70, 110, 140));
+  c.fill_round_rect({0, 0, fw, fh * 0.22f}, 12, rgb(70, 110, 140));
+  draw_text_in(font, c, "DRIVING LICENCE", {8, 2, fw - 8, fh * 0.22f}, 4, rgb(255, 255, 255));
+  Canvas face = draw_person(2, true, PersonPose::kMugshot, static_cast<int>(fw * 0.36f), static_cast<int>(fh * 0.66f), font);
+  c.draw(face, 10, static_cast<int>(fh * 0.28f));
+  for (int i = 0; i < 4; ++i) {
+    const float y = fh * (0.38f + i * 0.14f);
+    c.line(fw * 0.46f, y, fw * (i % 2 ? 0.8f : 0.92f), y, 5, rgb(100, 120, 140));
+  }
+  return c;
+}
+
+Canvas draw_envelope(int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const Box b = fbox(w, h).inset(3);
+  c.fill_rect(b, rgb(150, 120, 80));
+  c.fill_rect(b.inset(3), rgb(235, 215, 170));
+  c.fill_polygon({b.x0 + 3, b.y1 - 3, b.cx(), fh * 0.45f, b.x1 - 3, b.y1 - 3}, rgb(220, 195, 150));
+  c.fill_polygon({b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y0 + 3, b.cx(), fh * 0.6f}, rgb(210, 185, 135));
+  c.line(b.x0 + 3, b.y0 + 3, b.cx(), fh * 0.6f, 2, rgb(150, 120, 80));
+  c.line(b.x1 - 3, b.y0 + 3, b.cx(), fh * 0.6f, 2, rgb(150, 120, 80));
+  c.fill_ellipse({b.cx() - fw * 0.08f, fh * 0.5f, b.cx() + fw * 0.08f, fh * 0.5f + fw * 0.16f}, rgb(180, 30, 30));
+  return c;
+}
+
+// The page the three digits are set on: letters above, three empty boxes where the digits go
+// (design x 627, 695, 767 at y 403 on a page centred at (700, 450)).
+Canvas draw_alphabet_page(const Font& font, int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  c.fill_rect(fbox(w, h), rgb(250, 248, 236));
+  c.stroke_round_rect(fbox(w, h), 0, 3, rgb(150, 140, 120));
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const int cols = 9;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const float col = static_cast<float>(i % cols), row = static_cast<float>(i / cols);
+    const float cell = (fw - 20) / cols;
+    const Box b{10 + col * cell, 12 + row * 34, 10 + (col + 1) * cell, 12 + row * 34 + 34};
+    draw_text_in(font, c, letters.substr(i, 1), b, 3, rgb(40, 50, 90));
+  }
+  const float page_left = 700 - fw / 2, page_top = 450 + fh / 2;
+  for (float x : {627.0f, 695.0f, 767.0f}) {
+    const float cx = x - page_left, cy = page_top - 403;
+    c.stroke_round_rect({cx - 28, cy - 33, cx + 28, cy + 33}, 6, 2, rgb(150, 140, 120));
+  }
+  return c;
+}
+
+Canvas draw_digit(const Font& font, int w, int h, std::string_view digit) {
+  Canvas c(w, h);
+  c.fill_ellipse(fbox(w, h).inset(2), rgb(255, 230, 120, 200));
+  draw_text_in(font, c, digit, fbox(w, h), 6, rgb(180, 20, 20));
+  return c;
+}
+
+// White so the emitter's colours tint it; soft edges so particles blend.
+Canvas draw_star_texture(int w, int h) {
+  Canvas c(w, h);
+  std::vector<float> star;
+  for (int i = 0; i < 10; ++i) {
+    const float r = (i % 2 == 0 ? 0.48f : 0.2f) * static_cast<float>(w);
+    const float a = (-90.0f + 36.0f * i) * std::numbers::pi_v<float> / 180;
+    star.push_back(w / 2.0f + r * std::cos(a));
+    star.push_back(h / 2.0f + r * std::sin(a));
+  }
+  c.fill_ellipse(fbox(w, h).inset(w * 0.3f), rgb(255, 255, 255, 120));
+  c.fill_polygon(star, rgb(255, 255, 255));
+  return c;
+}
+
+Canvas draw_flower_texture(int w, int h) {
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  for (int ring = 0; ring < 4; ++ring) {
+    const float inset = ring * fw * 0.1f;
+    c.fill_ellipse(fbox(w, h).inset(inset), rgb(255, 255, 255, 40));
+  }
+  for (int i = 0; i < 5; ++i) {
+    const float a = (-90.0f + 72.0f * i) * std::numbers::pi_v<float> / 180;
+    const float px = fw / 2 + fw * 0.22f * std::cos(a), py = fh / 2 + fh * 0.22f * std::sin(a);
+    c.fill_ellipse({px - fw * 0.16f, py - fh * 0.16f, px + fw * 0.16f, py + fh * 0.16f}, rgb(255, 255, 255, 200));
+  }
+  c.fill_ellipse({fw * 0.4f, fh * 0.4f, fw * 0.6f, fh * 0.6f}, rgb(255, 255, 255));
+  return c;
+}
+
+}  // namespace dusk::assets

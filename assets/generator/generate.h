@@ -1,0 +1,23 @@
+#pragma once
+
+// Writes the complete placeholder asset set: every file of the manifest, the same bytes on
+// every run.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dusk::assets {
+
+struct GenerateReport {
+  int files = 0;    // files of the set that are now in place
+  int written = 0;  // of those, files whose bytes changed this run
+  std::vector<std::string> errors;
+};
+
+// `font_file` is the TrueType font used for the words in pictures and copied in as the game's
+// font. Work is spread over `threads` workers (at least one).
+GenerateReport generate_assets(const std::filesystem::path& out_dir, const std::filesystem::path& font_file,
+                               int threads);
+
+}  // namespace dusk::assets

@@ -1,0 +1,78 @@
+#pragma once
+
+// Every file the game loads, with what it is and, for images, the pixel size the layout was
+// tuned for. The generator draws placeholders at these sizes, the asset checker compares a
+// studio's folder against it, and `--list-assets` prints it.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dusk::assets {
+
+enum class AssetKind { kImage, kSound, kParticles, kFont };
+
+// Which family a file belongs to; numbered families carry their numbers in AssetEntry.
+enum class AssetFamily {
+  kSingle,          // a one-off file: button, title, panel, sound, ...
+  kLevelBackground, // "case-N-level-M-bg.png"
+  kObject,          // "case-N-level-M-obb-K.png", a hidden object
+  kSilhouette,      // "case-N-level-M-panel-obb-K.png", its outline in the panel
+  kDecoy,           // "otherK.png"
+  kPuzzlePiece,     // "part-K.png", case 3's picture puzzle
+  kEvidencePiece,   // "evidence-part-K.png", case 5's picture puzzle
+  kSentencePiece,   // "sentence-part-K.png", case 5's sentence
+};
+
+struct AssetEntry {
+  std::string name;  // file name relative to the asset root, exactly as the game spells it
+  AssetKind kind = AssetKind::kImage;
+  int width = 0;  // images only
+  int height = 0;
+  AssetFamily family = AssetFamily::kSingle;
+  int case_number = 0;   // levels and their objects: 1..5
+  int level_number = 0;  // 1, 2, or 3 for the finale
+  int number = 0;        // numbered families: 1-based
+};
+
+// The whole manifest, in a stable order (built once, on first use).
+const std::vector<AssetEntry>& asset_manifest();
+// Just the names, in manifest order, for `--list-assets`.
+std::vector<std::string> asset_names();
+// The entry of one file, or nullptr when the game never loads it.
+const AssetEntry* find_asset(std::string_view name);
+const char* asset_kind_name(AssetKind kind);
+
+// Font the engine resolves " Arial" to; it sits at the asset root.
+inline constexpr std::string_view kFontFileName = "LiberationSans-Regular.ttf";
+
+// Design-space geometry the sizes are derived from. The game's own records hold the same
+// points; these copies exist so that sizes can be computed and checked without the game.
+struct DesignPoint {
+  float x = 0;
+  float y = 0;
+};
+inline constexpr int kScreenWidth = 1024;
+inline constexpr int kScreenHeight = 768;
+
+// A level whose ten hidden objects have images of their own (case 3 level 1 borrows those of
+// case 2 level 1 and has none).
+struct ObjectSet {
+  int case_number;
+  int level_number;
+  std::span<const DesignPoint, 10> positions;  // design point of object K at index K - 1
+};
+std::span<const ObjectSet> object_sets();
+
+// One draggable piece of a finale puzzle and the slot it belongs in.
+struct PuzzlePiece {
+  AssetFamily family;
+  int number;  // image number: "part-N.png", "evidence-part-N.png", "sentence-part-N.png"
+  DesignPoint slot;
+  DesignPoint start;
+};
+// Case 3's picture, then case 5's picture, then case 5's sentence, in the game's piece order.
+std::span<const PuzzlePiece> puzzle_pieces();
+
+}  // namespace dusk::assets
