@@ -1,0 +1,103 @@
+#include "game/level/solver.h"
+
+#include <cstdio>
+
+#include "game/level/search_layout.h"
+
+namespace dusk::game {
+
+namespace {
+// Where the menus put the buttons that lead to a level, once their entry slides are over.
+constexpr Vec2 kPlayButton{580.904358f, 310.069672f};
+constexpr Vec2 kCaseButtons[5] = {{176, 537}, {504, 533}, {843, 529}, {176, 258}, {504, 258}};
+constexpr Vec2 kLevelSelectionButtons[2] = {{300, 540}, {720, 540}};
+constexpr double kMenuSettle = 1.0;       // the play button has slid in
+constexpr double kPlayToCases = 1.5;      // play's 1.0 s timer, with margin
+constexpr double kCaseSlides = 3.0;       // the latest case button lands after 2.5 s
+constexpr double kLevelSlides = 2.5;      // the level buttons land after 2.0 s
+constexpr double kSwapWait = 1.1;         // the page check runs at most 1.0 s after the fifth find
+constexpr double kResultWait = 4.5;       // completion 3.0 s after the last touch end, 1.0 s slide
+constexpr double kTimeOut = 122.0;        // the 121st countdown step fails the level
+
+void wait(PlayPlan& plan, double s) { plan.push_back({PlayStep::Kind::kWait, s, {}}); }
+void tap(PlayPlan& plan, Vec2 p) { plan.push_back({PlayStep::Kind::kTap, 0, p}); }
+void append(PlayPlan& to, const PlayPlan& from) { to.insert(to.end(), from.begin(), from.end()); }
+}  // namespace
+
+Vec2 object_point(const SearchContent& content, int k) { return content.objects[k]; }
+
+PlayPlan win_plan(const SearchContent& content) {
+  PlayPlan plan;
+  wait(plan, 0.5);
+  for (int k = 1; k <= kObjectCount; ++k) {
+    tap(plan, object_point(content, k));
+    wait(plan, k == kPageSize ? kSwapWait : kSolverTapGap);
+  }
+  wait(plan, kResultWait);
+  return plan;
+}
+
+PlayPlan lose_plan() {
+  PlayPlan plan;
+  wait(plan, kTimeOut);
+  return plan;
+}
+
+PlayPlan route_to_level(const LevelRecord& record) {
+  PlayPlan plan;
+  wait(plan, kMenuSettle);
+  tap(plan, kPlayButton);
+  wait(plan, kPlayToCases + kCaseSlides);
+  tap(plan, kCaseButtons[record.case_number - 1]);
+  wait(plan, kLevelSlides);
+  tap(plan, kLevelSelectionButtons[record.level - 1]);
+  wait(plan, 0.1);
+  return plan;
+}
+
+std::vector<std::string> script_lines(const PlayPlan& plan) {
+  std::vector<std::string> lines;
+  char buf[64];
+  for (const PlayStep& s : plan) {
+    if (s.kind == PlayStep::Kind::kWait)
+      std::snprintf(buf, sizeof buf, "wait %.3f", s.seconds);
+    else
+      std::snprintf(buf, sizeof buf, "tap %.2f %.2f", static_cast<double>(s.point.x), static_cast<double>(s.point.y));
+    lines.emplace_back(buf);
+  }
+  return lines;
+}
+
+std::string level_script_name(const LevelRecord& record, bool win) {
+  return std::string(win ? "win_" : "lose_") + std::string(record.class_name) + ".txt";
+}
+
+std::string level_script(const LevelRecord& record, bool win) {
+  std::string out = "# " + std::string(win ? "Wins " : "Times out in ") + std::string(record.class_name) +
+                    " from the main menu";
+  if (record.level == 2) out += ", winning level 1 of the case first";
+  out += ".\n";
+  if (record.case_number > 1)
+    out += "# Needs case " + std::to_string(record.case_number - 1) +
+           " solved in the data dir (key \"case" + std::to_string(record.case_number - 1) + "\" = 1).\n";
+  out += "# Made from the level records by the level tests' script writer; do not edit by hand.\n";
+
+  PlayPlan plan;
+  if (record.level == 2) {
+    const LevelRecord& first = *find_level_record(record.case_number, 1);
+    append(plan, route_to_level(first));
+    append(plan, win_plan(search_content(first)));
+    tap(plan, kLevelButtonPlace);  // back to the level selection, level 2 now open
+    wait(plan, kLevelSlides);
+    tap(plan, kLevelSelectionButtons[1]);
+    wait(plan, 0.1);
+  } else {
+    append(plan, route_to_level(record));
+  }
+  append(plan, win ? win_plan(search_content(record)) : lose_plan());
+  for (const std::string& line : script_lines(plan)) out += line + "\n";
+  out += "dump\nstore\n";
+  return out;
+}
+
+}  // namespace dusk::game
