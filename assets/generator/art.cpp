@@ -89,7 +89,7 @@ const ImageArt kImageArt[] = {
     {"case-3-evidence-panel.png", Look::kEvidencePanel, "", kNone, 3},
     {"case-4-evidence-panel.png", Look::kEvidencePanel, "", kNone, 4},
     {"case-5-evidence-panel.png", Look::kEvidencePanel, "", kNone, 5},
-    {"suspect-panel.png", Look::kBoard, "SUSPECTS", rgb(50, 55, 70), 0},
+    {"suspect-panel.png", Look::kBoard, "", rgb(50, 55, 70), 0},
     {"panel-box-1.png", Look::kFrameBox, "", rgb(200, 170, 90), 0},
     {"panel-box-2.png", Look::kFrameBox, "", rgb(90, 170, 200), 0},
     {"case-1-suspect-2.png", Look::kCandidateLeft, "", kNone, 1},

@@ -1,0 +1,191 @@
+// Checks that the manifest's pixel sizes make the game playable at the places the screens put
+// each image (design space 1024 x 768, y up, boxes centred on their points unless noted).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assets/manifest.h"
+
+namespace dusk::assets {
+namespace {
+
+struct Box {
+  float x0, y0, x1, y1;
+};
+
+// Edges that only touch count as overlapping, as in the engine's hit tests.
+bool overlap(const Box& a, const Box& b) { return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0); }
+
+bool on_screen(const Box& b) { return b.x0 >= 0 && b.y0 >= 0 && b.x1 <= kScreenWidth && b.y1 <= kScreenHeight; }
+
+std::string str(const Box& b) {
+  return "(" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ")-(" + std::to_string(b.x1) + ", " +
+         std::to_string(b.y1) + ")";
+}
+
+const AssetEntry& entry(const std::string& name) {
+  const AssetEntry* e = find_asset(name);
+  if (!e) ADD_FAILURE() << "no manifest entry " << name;
+  static const AssetEntry none{.name = "?", .width = 1, .height = 1};
+  return e ? *e : none;
+}
+
+Box box_at(const std::string& name, DesignPoint at, float sx = 1, float sy = 1) {
+  const AssetEntry& e = entry(name);
+  const float hw = e.width * sx / 2, hh = e.height * sy / 2;
+  return {at.x - hw, at.y - hh, at.x + hw, at.y + hh};
+}
+
+std::string piece_name(const PuzzlePiece& p) {
+  const char* prefix = p.family == AssetFamily::kPuzzlePiece     ? "part-"
+                       : p.family == AssetFamily::kEvidencePiece ? "evidence-part-"
+                                                                 : "sentence-part-";
+  return prefix + std::to_string(p.number) + ".png";
+}
+
+TEST(AssetLayout, NoPuzzlePieceStartsOverItsOwnSlot) {
+  ASSERT_EQ(puzzle_pieces().size(), 14u);
+  for (const PuzzlePiece& p : puzzle_pieces()) {
+    const std::string name = piece_name(p);
+    const Box start = box_at(name, p.start), slot = box_at(name, p.slot);
+    EXPECT_FALSE(overlap(start, slot)) << name << " starts at " << str(start) << " over its slot " << str(slot);
+    EXPECT_TRUE(on_screen(start)) << name << " starts off screen at " << str(start);
+    EXPECT_TRUE(on_screen(slot)) << name << " slot off screen at " << str(slot);
+  }
+}
+
+TEST(AssetLayout, SentenceSlotsStandApartInTheirRow) {
+  std::vector<Box> slots;
+  for (const PuzzlePiece& p : puzzle_pieces()) {
+    if (p.family == AssetFamily::kSentencePiece) slots.push_back(box_at(piece_name(p), p.slot));
+  }
+  ASSERT_EQ(slots.size(), 4u);
+  for (std::size_t i = 0; i + 1 < slots.size(); ++i) EXPECT_FALSE(overlap(slots[i], slots[i + 1])) << i;
+}
+
+TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
+  int objects = 0;
+  for (const ObjectSet& set : object_sets()) {
+    const std::string prefix = "case-" + std::to_string(set.case_number) + "-level-" + std::to_string(set.level_number);
+    for (int k = 1; k <= 10; ++k) {
+      const std::string name = prefix + "-obb-" + std::to_string(k) + ".png";
+      const AssetEntry& e = entry(name);
+      const Box b = box_at(name, set.positions[k - 1]);
+      EXPECT_TRUE(on_screen(b)) << name << " at " << str(b);
+      // Objects hug an edge only where their place forces it; elsewhere 40-90 px.
+      EXPECT_LE(std::max(e.width, e.height), 90) << name;
+      EXPECT_GE(std::max(e.width, e.height), 40) << name;
+      EXPECT_GE(std::min(e.width, e.height), 30) << name;
+      ++objects;
+    }
+  }
+  EXPECT_EQ(objects, 140);
+}
+
+TEST(AssetLayout, SilhouettesFitThePanelSlots) {
+  const float slots[] = {253, 380, 514, 644, 774};
+  const Box panel = box_at("panel.png", {512, 710});
+  for (const AssetEntry& e : asset_manifest()) {
+    if (e.family != AssetFamily::kSilhouette) continue;
+    for (std::size_t i = 0; i < 5; ++i) {
+      const Box b = box_at(e.name, {slots[i], 722});
+      EXPECT_TRUE(on_screen(b)) << e.name;
+      EXPECT_GE(b.y0, panel.y0) << e.name << " hangs below the panel";
+      if (i + 1 < 5) {
+        EXPECT_FALSE(overlap(b, box_at(e.name, {slots[i + 1], 722}))) << e.name << " crowds its neighbour";
+      }
+    }
+  }
+  EXPECT_TRUE(on_screen(panel));
+}
+
+// Groups of nodes drawn side by side on one screen: none may overlap another of its group.
+struct Placed {
+  const char* name;
+  DesignPoint at;
+  float scale;
+};
+
+void expect_apart(const std::vector<Placed>& group) {
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const Box a = box_at(group[i].name, group[i].at, group[i].scale, group[i].scale);
+    EXPECT_TRUE(on_screen(a)) << group[i].name << " at " << str(a);
+    for (std::size_t j = i + 1; j < group.size(); ++j) {
+      const Box b = box_at(group[j].name, group[j].at, group[j].scale, group[j].scale);
+      EXPECT_FALSE(overlap(a, b)) << group[i].name << " at " << str(a) << " overlaps " << group[j].name << " at "
+                                  << str(b);
+    }
+  }
+}
+
+TEST(AssetLayout, SelectionButtonsDoNotOverlap) {
+  expect_apart({{"home.png", {60, 700}, 1},
+                {"case-1.png", {176, 537}, 0.7f},
+                {"case-2.png", {504, 533}, 0.7f},
+                {"case-3.png", {843, 529}, 0.7f},
+                {"case-4.png", {176, 258}, 0.7f},
+                {"case-5.png", {504, 258}, 0.7f},
+                {"coming-soon.png", {843, 258}, 0.7f}});
+  for (int c = 1; c <= 5; ++c) {
+    const std::string p = "case-" + std::to_string(c);
+    const std::string l1 = p + "-level-1.png", l2 = p + "-level-2.png", l3 = p + "-levelscreen-3.png";
+    const std::string title = p + "-title.png";
+    expect_apart({{"back.png", {50, 700}, 1},
+                  {title.c_str(), {510, 710}, 1},
+                  {l1.c_str(), {300, 540}, 0.9f},
+                  {l2.c_str(), {720, 540}, 0.9f},
+                  {l3.c_str(), {512, 250}, 0.9f}});
+  }
+  EXPECT_TRUE(on_screen(box_at("case-screen-panel.png", {512, 384}, 1.2f, 1.2f)));
+}
+
+TEST(AssetLayout, MainMenuAndResultButtonsDoNotOverlap) {
+  expect_apart({{"Video.png", {966.282471f, 668.45343f}, 1},
+                {"rate-us.png", {968.227966f, 539.642822f}, 1},
+                {"share.png", {969.200745f, 409.859406f}, 1},
+                {"More.png", {966.282471f, 275.131104f}, 1},
+                {"Help.png", {966.282471f, 150.292587f}, 1},
+                {"MAIN_SCREEN_Sound_on.png", {63, 705}, 0.9f},
+                {"play.png", {580.904358f, 310.069672f}, 1.2f}});
+  // The title is stretched 1.2 across; it must still clear the column of side buttons.
+  const Box title = box_at("game-title.png", {558.85498f, 547.668152f}, 1.2f, 1);
+  EXPECT_FALSE(overlap(title, box_at("rate-us.png", {968.227966f, 539.642822f})));
+  EXPECT_FALSE(overlap(title, box_at("Video.png", {966.282471f, 668.45343f})));
+
+  const std::vector<Placed> result = {
+      {"case-solved.png", {512, 440}, 1}, {"level.png", {450, 320}, 1}, {"replay.png", {575, 320}, 1}};
+  expect_apart(result);
+  const Box panel = box_at("case_solved_panel.png", {512, 384});
+  for (const Placed& p : result) {
+    const Box b = box_at(p.name, p.at);
+    EXPECT_TRUE(b.x0 >= panel.x0 && b.x1 <= panel.x1 && b.y0 >= panel.y0 && b.y1 <= panel.y1)
+        << p.name << " sticks out of the result panel";
+  }
+}
+
+TEST(AssetLayout, OneTouchCanPickTheRightCandidateAndStartTheScan) {
+  for (int c = 1; c <= 2; ++c) {
+    const std::string right = "case-" + std::to_string(c) + "-criminal-2.png";
+    EXPECT_TRUE(overlap(box_at("magnifying-glass.png", {730, 350}), box_at(right, {730, 384}))) << right;
+  }
+  // And a tap on the evidence panel can land where the left candidate appears.
+  const Box panel = box_at("case-1-evidence-panel.png", {512, 384});
+  EXPECT_TRUE(panel.x0 <= 300 && 300 <= panel.x1 && panel.y0 <= 384 && 384 <= panel.y1);
+  // The two candidates themselves stand apart.
+  EXPECT_FALSE(overlap(box_at("case-1-suspect-2.png", {300, 384}), box_at("case-1-criminal-2.png", {730, 384})));
+}
+
+TEST(AssetLayout, EnvelopeDigitsSitOnThePageSideBySide) {
+  const Box page = box_at("alphabets-page.png", {700, 450});
+  const Box d1 = box_at("1.png", {627, 403}), d2 = box_at("3.png", {695, 403}), d3 = box_at("6.png", {767, 403});
+  for (const Box& d : {d1, d2, d3}) {
+    EXPECT_TRUE(d.x0 >= page.x0 && d.x1 <= page.x1 && d.y0 >= page.y0 && d.y1 <= page.y1) << str(d);
+  }
+  EXPECT_FALSE(overlap(d1, d2));
+  EXPECT_FALSE(overlap(d2, d3));
+}
+
+}  // namespace
+}  // namespace dusk::assets

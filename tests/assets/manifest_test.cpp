@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/manifest.h"
+
+namespace dusk::assets {
+namespace {
+
+// Names the game description quotes, pulled out at configure time; empty when the description
+// was not beside the repository.
+std::vector<std::string> described_names() {
+  std::vector<std::string> names;
+  std::ifstream in(DUSK_DESCRIBED_NAMES_FILE);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty()) names.push_back(line);
+  }
+  return names;
+}
+
+// The described names with every numbered range written out: "x-1.png" … "x-10.png" stands for
+// the ten files between, and the decoy pattern "other%d.png" for its fifty.
+std::set<std::string> expanded(const std::vector<std::string>& names) {
+  const std::set<std::string> named(names.begin(), names.end());
+  std::set<std::string> out;
+  const std::regex numbered(R"(^(.+[-a-z])(\d+)\.png$)");
+  for (const std::string& n : names) {
+    if (n.front() == '.') continue;  // a bare extension, as in "images (".png")"
+    const std::size_t pattern = n.find("%d");
+    if (pattern != std::string::npos) {
+      for (int k = 1; k <= 50; ++k) out.insert(n.substr(0, pattern) + std::to_string(k) + n.substr(pattern + 2));
+      continue;
+    }
+    out.insert(n);
+    std::smatch m;
+    if (std::regex_match(n, m, numbered) && named.count(m[1].str() + "1.png")) {
+      const int last = std::stoi(m[2].str());
+      for (int k = 1; k <= last; ++k) out.insert(m[1].str() + std::to_string(k) + ".png");
+    }
+  }
+  return out;
+}
+
+TEST(AssetManifest, CoversEveryFileTheGameDescriptionNames) {
+  const std::vector<std::string> names = described_names();
+  if (names.empty()) GTEST_SKIP() << "game description not found at configure time";
+  const std::set<std::string> wanted = expanded(names);
+  // A sanity floor on the extraction itself: fourteen object sets alone name 280 files.
+  EXPECT_GT(wanted.size(), 400u);
+  for (const std::string& name : wanted) EXPECT_NE(find_asset(name), nullptr) << name;
+}
+
+TEST(AssetManifest, HoldsNothingBeyondTheDescribedFilesAndItsOwnExtras) {
+  const std::vector<std::string> names = described_names();
+  if (names.empty()) GTEST_SKIP() << "game description not found at configure time";
+  const std::set<std::string> wanted = expanded(names);
+  // Files the set needs for itself: the textures the particle lists name, and the font.
+  const std::set<std::string> extras = {"attrection_star.png", "flower-hd.png", std::string(kFontFileName)};
+  for (const AssetEntry& e : asset_manifest()) {
+    EXPECT_TRUE(wanted.count(e.name) || extras.count(e.name)) << e.name << " is loaded by nothing";
+  }
+}
+
+TEST(AssetManifest, NamesAreUniqueAndListedInManifestOrder) {
+  const std::vector<std::string> names = asset_names();
+  ASSERT_EQ(names.size(), asset_manifest().size());
+  std::set<std::string> seen;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(names[i], asset_manifest()[i].name);
+    EXPECT_TRUE(seen.insert(names[i]).second) << "duplicate " << names[i];
+    EXPECT_EQ(find_asset(names[i]), &asset_manifest()[i]);
+  }
+  EXPECT_EQ(find_asset("case-3-level-1-obb-1.png"), nullptr) << "case 3 level 1 borrows case 2's objects";
+  EXPECT_EQ(find_asset(""), nullptr);
+}
+
+TEST(AssetManifest, KindFollowsTheFileType) {
+  const std::regex image(R"(\.png$)"), sound(R"(\.mp3$)"), particles(R"(\.plist$)"), font(R"(\.ttf$)");
+  for (const AssetEntry& e : asset_manifest()) {
+    AssetKind expected = AssetKind::kImage;
+    if (std::regex_search(e.name, sound)) expected = AssetKind::kSound;
+    else if (std::regex_search(e.name, particles)) expected = AssetKind::kParticles;
+    else if (std::regex_search(e.name, font)) expected = AssetKind::kFont;
+    else ASSERT_TRUE(std::regex_search(e.name, image)) << e.name;
+    EXPECT_EQ(e.kind, expected) << e.name;
+    if (e.kind == AssetKind::kImage) {
+      EXPECT_GT(e.width, 0) << e.name;
+      EXPECT_GT(e.height, 0) << e.name;
+    }
+  }
+  ASSERT_NE(find_asset(kFontFileName), nullptr);
+  EXPECT_EQ(find_asset(kFontFileName)->kind, AssetKind::kFont);
+  EXPECT_STREQ(asset_kind_name(AssetKind::kParticles), "particles");
+}
+
+}  // namespace
+}  // namespace dusk::assets
