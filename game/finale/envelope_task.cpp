@@ -1,0 +1,88 @@
+#include "game/finale/envelope_task.h"
+
+#include <array>
+#include <string>
+
+#include "game/finale/finale_scene.h"
+
+namespace dusk::game {
+
+namespace {
+constexpr double kVerdictDelay = 2.0;  // from the envelope tap
+constexpr double kBlinkSeconds = 2.0;
+constexpr int kBlinkTimes = 10;
+
+struct Digit {
+  const char* image;
+  Vec2 place;  // side by side on the page
+};
+constexpr std::array<Digit, 3> kDigits = {{{"1.png", {627, 403}}, {"3.png", {695, 403}}, {"6.png", {767, 403}}}};
+}  // namespace
+
+void EnvelopeTask::build_nodes(TaskSite site) {
+  if (site != TaskSite::kAfterBoxes) return;
+  FinaleScene& s = scene();
+  task_prompt = s.add_parked("task_prompt", s.record().task_prompt);
+  envelope = s.add_parked("envelope", "envolope.png");
+  alphabet_page = s.add_parked("alphabet_page", "alphabets-page.png");
+  for (int i = 1; i <= 3; ++i) {
+    cipher_digits[i] = s.add_parked("cipher_digits[" + std::to_string(i) + "]", kDigits[static_cast<std::size_t>(i - 1)].image);
+    cipher_digits[i]->set_visible(false);
+  }
+}
+
+void EnvelopeTask::start() {
+  FinaleScene& s = scene();
+  const Side picked = s.picked_left == 1 ? Side::kLeft : Side::kRight;
+  s.place(s.left_box, 250, 384);
+  s.place(s.right_box, 700, 384);
+  s.place(s.candidate(picked), 250, 384);
+  FinaleScene::park_node(s.candidate(other_side(picked)));
+  s.place(envelope, 700, 480);
+  s.place(task_prompt, 512, 620);
+  for (int i = 1; i <= 3; ++i) {
+    const Vec2 p = kDigits[static_cast<std::size_t>(i - 1)].place;
+    s.place(cipher_digits[i], p.x, p.y);
+  }
+  s.place(s.hand_pointer, 880, 485);
+  envelope->run_action(blink(kBlinkSeconds, kBlinkTimes));
+}
+
+// The envelope test, then the outcome test. Parked before the task start and after opening,
+// the envelope is out of reach then; it can be opened while it still blinks.
+void EnvelopeTask::on_tap() {
+  FinaleScene& s = scene();
+  if (s.touched(envelope)) {
+    FinaleScene::park_node(envelope);
+    s.place(alphabet_page, 700, 450);
+    FinaleScene::park_node(s.hand_pointer);
+    for (Sprite* d : cipher_digits) d->set_visible(true);
+    envelope_state = 1;
+  }
+  if (envelope_state == 1) {
+    envelope_state = 2;
+    for (Side side : {Side::kLeft, Side::kRight}) {
+      if (!s.picked(side)) continue;
+      s.place(s.outcome_label(side), 512, 350);
+      s.arm_verdict(side, kVerdictDelay, kVerdictDelay);
+    }
+  }
+}
+
+std::vector<Node*> EnvelopeTask::arrest_park_list() const {
+  const FinaleScene& s = scene();
+  std::vector<Node*> out(cipher_digits.begin(), cipher_digits.end());
+  out.insert(out.end(), {alphabet_page, task_prompt, s.match_label, s.candidate(s.record().criminal), s.left_box,
+                         s.right_box});
+  return out;
+}
+
+std::vector<Node*> EnvelopeTask::fail_park_list() const {
+  const FinaleScene& s = scene();
+  std::vector<Node*> out(cipher_digits.begin(), cipher_digits.end());
+  out.insert(out.end(), {alphabet_page, s.suspect_panel, s.left_box, s.right_box,
+                         s.candidate(other_side(s.record().criminal)), task_prompt, s.no_match_label});
+  return out;
+}
+
+}  // namespace dusk::game

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sprite.h"
+#include "game/finale/evidence_task.h"
+#include "game/level/numbered.h"
+
+namespace dusk::game {
+
+// Case 4: a sealed envelope blinks beside the picked candidate; one tap opens it onto a page
+// of alphabets with the numbers 1, 3 and 6, and the same touch shows the outcome label. The
+// numbers are shown, not entered: the pick alone decides.
+class EnvelopeTask final : public EvidenceTask {
+ public:
+  using EvidenceTask::EvidenceTask;
+
+  void build_nodes(TaskSite site) override;
+  void start() override;
+  void on_tap() override;
+  std::vector<Node*> arrest_park_list() const override;
+  std::vector<Node*> fail_park_list() const override;
+
+  // 0 not opened, 1 opened on this touch, 2 outcome started (within the same touch).
+  std::int32_t envelope_state = 0;
+
+  Sprite* task_prompt = nullptr;
+  Sprite* envelope = nullptr;
+  Sprite* alphabet_page = nullptr;
+  Numbered<Sprite*, 3> cipher_digits;  // "1.png", "3.png", "6.png", invisible until opened
+};
+
+}  // namespace dusk::game

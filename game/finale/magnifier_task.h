@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sprite.h"
+#include "game/finale/evidence_task.h"
+
+namespace dusk::game {
+
+// Cases 1 and 2: the picked candidate beside the scanned evidence (a shoe print, a driving
+// licence), and one tap on the magnifying glass that scans for seven seconds. The pick alone
+// decides the match: the criminal always matches, the other candidate never does.
+class MagnifierTask final : public EvidenceTask {
+ public:
+  using EvidenceTask::EvidenceTask;
+
+  void build_nodes(TaskSite site) override;
+  void start() override;
+  void on_tap() override;
+  std::vector<Node*> arrest_park_list() const override;
+  std::vector<Node*> fail_park_list() const override;
+
+  std::int32_t magnifier_used = 0;  // 1 once the glass has been tapped: one scan per finale
+
+  Sprite* scan_evidence = nullptr;
+  Sprite* task_prompt = nullptr;
+  Sprite* magnifier = nullptr;  // the only tappable node of the task
+};
+
+}  // namespace dusk::game

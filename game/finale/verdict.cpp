@@ -1,0 +1,72 @@
+// The verdict that ends a finale: the arrest of the criminal and the solved result, or the
+// failed result. arrest_come and case_failed are armed only by the task outcome.
+#include "game/app/progress.h"
+#include "game/finale/finale_scene.h"
+#include "game/platform/admob_helper.h"
+
+namespace dusk::game {
+
+namespace {
+constexpr double kSolveDelay = 2.0;  // from the arrest tap to the solved result
+constexpr double kSlideSeconds = 1.0;
+constexpr double kBlinkSeconds = 2.0;
+constexpr int kBlinkTimes = 10;
+constexpr double kSwingStep = 0.5;
+constexpr const char* kSiren = "polic witsal.mp3";
+constexpr const char* kLockUp = "lockupsound.mp3";
+}  // namespace
+
+void FinaleScene::arrest_come() {
+  AdmobHelper::showAdFullScreen(director());
+  for (Node* n : task_->arrest_park_list()) park(n);
+  // suspect_panel stays as the frame of the portrait.
+  place(criminal_portrait, 300, 384);
+  place(arrest_button, 300, 200);
+  arrest_button->run_action(blink(kBlinkSeconds, kBlinkTimes));
+  place(hand_pointer, 500, 200);
+  // Swings beside the button with a half-second rest at x 520 in every round.
+  hand_pointer->run_action(repeat_forever(sequence(move_to(kSwingStep, dp(520, 200)),
+                                                   move_to(kSwingStep, dp(470, 200)),
+                                                   move_to(kSwingStep, dp(520, 200)))));
+}
+
+// No flag guards the arrest: the button is out of reach before arrest_come and this parks it.
+void FinaleScene::arrest_step() {
+  play_effect(record_.arrest_sound);
+  play_effect(kSiren);
+  play_effect(kLockUp);
+  park(arrest_button);
+  place(jail_bars, 300, 384);  // built after the portrait, so it draws over it
+  place(officer, 700, 200);
+  park(hand_pointer);
+  hand_pointer->stop_all_actions();
+  schedule_once(&FinaleScene::case_solve, kSolveDelay);
+}
+
+void FinaleScene::slide_in_result(Sprite* title) {
+  verdict_panel->run_action(move_to(kSlideSeconds, dp(512, 384)));
+  title->run_action(move_to(kSlideSeconds, dp(512, 440)));
+  level_button->run_action(move_to(kSlideSeconds, dp(450, 320)));
+  replay_button->run_action(move_to(kSlideSeconds, dp(575, 320)));
+}
+
+// Each verdict cancels the other on entry, so at most one result is ever started.
+void FinaleScene::case_solve() {
+  unschedule(&FinaleScene::case_failed);
+  park(suspect_panel);
+  park(jail_bars);
+  park(criminal_portrait);
+  park(officer);
+  slide_in_result(solved_title);
+  // The word first, so case selection opens the next case at once; then the store.
+  case_word(record_.number) = 2;
+  write_progress_key(director(), case_key(record_.number));
+}
+
+void FinaleScene::case_failed() {
+  unschedule(&FinaleScene::case_solve);
+  for (Node* n : task_->fail_park_list()) park(n);
+  slide_in_result(failed_title);
+}
+
+}  // namespace dusk::game
