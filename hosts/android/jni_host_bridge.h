@@ -1,0 +1,43 @@
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/host_bridge.h"
+#include "engine/log.h"
+
+namespace dusk::android {
+
+// The host bridge over JNI: static void methods of the one host class that JNI_OnLoad
+// looked up. On Android, FindClass on the GL thread goes through the system class loader and
+// cannot see the app's classes, so the class is never looked up here, only its methods.
+//
+// Supports the two signatures the game uses, "()V" and "(J)V". A missing method (or
+// class) clears the NoSuchMethodError and answers false; a Java exception thrown by the host
+// is logged and cleared, so the caller always comes back with no exception pending.
+class JniHostBridge final : public HostBridge {
+ public:
+  // `host_class` is a global reference (or null when the class was missing at load time).
+  JniHostBridge(JavaVM* vm, jclass host_class, std::string class_path, Log& log);
+
+  bool call_static_void(std::string_view class_path, std::string_view method, std::string_view signature,
+                        std::optional<std::int64_t> long_arg = std::nullopt) override;
+
+ private:
+  // The calling thread's JNIEnv; attaches a thread the JVM does not know (detached again
+  // when the thread ends).
+  JNIEnv* current_env();
+  void report_exception(JNIEnv* env, const std::string& method);
+
+  JavaVM* vm_;
+  jclass host_class_;
+  std::string class_path_;
+  Log& log_;
+  bool reported_no_class_ = false;
+};
+
+}  // namespace dusk::android

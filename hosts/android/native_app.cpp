@@ -1,0 +1,61 @@
+#include "hosts/android/native_app.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "game/platform/admob_helper.h"
+#include "hosts/headless/recorders.h"
+
+#if defined(DUSK_WITH_GLES2)
+#include "engine/gles2/gles2_renderer.h"
+#endif
+
+namespace dusk::android {
+
+namespace {
+
+std::string pick(const std::string& given, const char* env_name, const char* fallback) {
+  if (!given.empty()) return given;
+  const char* env = std::getenv(env_name);
+  return env && *env ? std::string(env) : std::string(fallback);
+}
+
+// The GLES2 renderer on a device; the null one (sizes only, draws nothing) in the JVM test,
+// in builds without GLES2, and whenever DUSK_HEADLESS=1.
+std::unique_ptr<Renderer> make_renderer(Log& log) {
+  const char* headless = std::getenv("DUSK_HEADLESS");
+  const bool want_null = headless && std::strcmp(headless, "1") == 0;
+#if defined(DUSK_WITH_GLES2)
+  if (!want_null) return std::make_unique<gles2::Gles2Renderer>(log);
+#else
+  if (!want_null) log.write("duskledger: built without the GLES2 renderer; nothing is drawn");
+#endif
+  return std::make_unique<headless::NullRenderer>();
+}
+
+}  // namespace
+
+NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, jclass host_class, Log& log)
+    : log_(log),
+      renderer_(make_renderer(log)),
+      store_(pick(config.data_dir, "DUSK_DATA_DIR", "."), log),
+      bridge_(vm, host_class, game::AppActivityClassName, log),
+      director_(Services{*renderer_, audio_, store_, bridge_, log, random_,
+                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}),
+      game_(director_) {
+  log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(), director_.assets_dir().c_str());
+}
+
+void NativeApp::pause() {
+  if (paused_) return;
+  paused_ = true;
+  game_.on_background();
+}
+
+void NativeApp::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  game_.on_foreground();
+}
+
+}  // namespace dusk::android
