@@ -19,9 +19,21 @@ constexpr double kSwapWait = 1.1;         // the page check runs at most 1.0 s a
 constexpr double kResultWait = 4.5;       // completion 3.0 s after the last touch end, 1.0 s slide
 constexpr double kTimeOut = 122.0;        // the 121st countdown step fails the level
 
-void wait(PlayPlan& plan, double s) { plan.push_back({PlayStep::Kind::kWait, s, {}}); }
-void tap(PlayPlan& plan, Vec2 p) { plan.push_back({PlayStep::Kind::kTap, 0, p}); }
-void append(PlayPlan& to, const PlayPlan& from) { to.insert(to.end(), from.begin(), from.end()); }
+void wait(PlayPlan& plan, double s) {
+  if (!plan.empty() && plan.back().kind == PlayStep::Kind::kWait)
+    plan.back().seconds += s;
+  else
+    plan.push_back({PlayStep::Kind::kWait, s, {}, {}});
+}
+void tap(PlayPlan& plan, Vec2 p, std::string note) { plan.push_back({PlayStep::Kind::kTap, 0, p, std::move(note)}); }
+void append(PlayPlan& to, const PlayPlan& from) {
+  for (const PlayStep& s : from) {
+    if (s.kind == PlayStep::Kind::kWait)
+      wait(to, s.seconds);
+    else
+      to.push_back(s);
+  }
+}
 }  // namespace
 
 Vec2 object_point(const SearchContent& content, int k) { return content.objects[k]; }
@@ -30,7 +42,7 @@ PlayPlan win_plan(const SearchContent& content) {
   PlayPlan plan;
   wait(plan, 0.5);
   for (int k = 1; k <= kObjectCount; ++k) {
-    tap(plan, object_point(content, k));
+    tap(plan, object_point(content, k), "object " + std::to_string(k));
     wait(plan, k == kPageSize ? kSwapWait : kSolverTapGap);
   }
   wait(plan, kResultWait);
@@ -46,11 +58,11 @@ PlayPlan lose_plan() {
 PlayPlan route_to_level(const LevelRecord& record) {
   PlayPlan plan;
   wait(plan, kMenuSettle);
-  tap(plan, kPlayButton);
+  tap(plan, kPlayButton, "play");
   wait(plan, kPlayToCases + kCaseSlides);
-  tap(plan, kCaseButtons[record.case_number - 1]);
+  tap(plan, kCaseButtons[record.case_number - 1], "case " + std::to_string(record.case_number));
   wait(plan, kLevelSlides);
-  tap(plan, kLevelSelectionButtons[record.level - 1]);
+  tap(plan, kLevelSelectionButtons[record.level - 1], "level " + std::to_string(record.level));
   wait(plan, 0.1);
   return plan;
 }
@@ -58,12 +70,17 @@ PlayPlan route_to_level(const LevelRecord& record) {
 std::vector<std::string> script_lines(const PlayPlan& plan) {
   std::vector<std::string> lines;
   char buf[64];
-  for (const PlayStep& s : plan) {
-    if (s.kind == PlayStep::Kind::kWait)
+  PlayPlan merged;
+  append(merged, plan);
+  for (const PlayStep& s : merged) {
+    if (s.kind == PlayStep::Kind::kWait) {
       std::snprintf(buf, sizeof buf, "wait %.3f", s.seconds);
-    else
-      std::snprintf(buf, sizeof buf, "tap %.2f %.2f", static_cast<double>(s.point.x), static_cast<double>(s.point.y));
+      lines.emplace_back(buf);
+      continue;
+    }
+    std::snprintf(buf, sizeof buf, "tap %.2f %.2f", static_cast<double>(s.point.x), static_cast<double>(s.point.y));
     lines.emplace_back(buf);
+    if (!s.note.empty()) lines.back() += "  # " + s.note;
   }
   return lines;
 }
@@ -80,16 +97,16 @@ std::string level_script(const LevelRecord& record, bool win) {
   if (record.case_number > 1)
     out += "# Needs case " + std::to_string(record.case_number - 1) +
            " solved in the data dir (key \"case" + std::to_string(record.case_number - 1) + "\" = 1).\n";
-  out += "# Made from the level records by the level tests' script writer; do not edit by hand.\n";
+  out += "# Written from the level records by level_replay_scripts (tests/level); do not edit by hand.\n";
 
   PlayPlan plan;
   if (record.level == 2) {
     const LevelRecord& first = *find_level_record(record.case_number, 1);
     append(plan, route_to_level(first));
     append(plan, win_plan(search_content(first)));
-    tap(plan, kLevelButtonPlace);  // back to the level selection, level 2 now open
+    tap(plan, kLevelButtonPlace, "level button: back to the level selection, level 2 now open");
     wait(plan, kLevelSlides);
-    tap(plan, kLevelSelectionButtons[1]);
+    tap(plan, kLevelSelectionButtons[1], "level 2");
     wait(plan, 0.1);
   } else {
     append(plan, route_to_level(record));

@@ -15,6 +15,7 @@ struct PlayStep {
   Kind kind = Kind::kWait;
   double seconds = 0;  // kWait
   Vec2 point;          // kTap, a design point
+  std::string note;    // what the tap is for ("object 3"), shown in scripts
 };
 using PlayPlan = std::vector<PlayStep>;
 
@@ -34,7 +35,8 @@ PlayPlan lose_plan();
 // reached by winning its level 1 first: see level_script.
 PlayPlan route_to_level(const LevelRecord& record);
 
-// Replay-script lines for a plan ("wait 0.700", "tap 788.59 282.10").
+// Replay-script lines for a plan ("wait 0.700", "tap 788.59 282.10  # object 1"); waits in
+// a row are merged.
 std::vector<std::string> script_lines(const PlayPlan& plan);
 // A whole replay script from the game's start: to the level, then a win or a time-out, then
 // `store`. A level 2 script wins level 1 of its case on the way. Cases 2 to 5 need the case
