@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/renderer.h"
+
+namespace dusk::gles2 {
+
+// What one frame cost the GPU side; tests check batching with it.
+struct RenderStats {
+  int quads = 0;
+  int draw_calls = 0;       // glDrawElements calls
+  int vertex_uploads = 0;   // glBufferData calls for vertices
+  int texture_binds = 0;
+  int blend_changes = 0;
+};
+
+// The OpenGL ES 2.0 backend: one shader program (position, uv, colour; texel x colour), the
+// quads of a frame collected into one vertex buffer and drawn with one call per run of equal
+// texture and blend mode in drawing order. Only ES 2.0 and GLSL ES 1.00 are used, even where
+// the driver offers more (Mesa reports 3.2; phones may not).
+//
+// Needs a current GL context when constructed and for every call. Texture ids handed out are
+// the renderer's own, never reused, so an id that outlived a lost context is simply unknown
+// (drawn as white, destroyed as a no-op) instead of naming some other texture.
+class Gles2Renderer final : public Renderer {
+ public:
+  explicit Gles2Renderer(Log& log);
+  // Deletes its GL objects; the context must still be current (or already lost, after
+  // invalidate_state()).
+  ~Gles2Renderer() override;
+  Gles2Renderer(const Gles2Renderer&) = delete;
+  Gles2Renderer& operator=(const Gles2Renderer&) = delete;
+
+  bool wants_pixels() const override { return true; }
+  // Null pixels give a blank (transparent black) texture; a size the GPU cannot hold gives a
+  // 1 x 1 blank one with a log line.
+  TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
+  void destroy_texture(TextureId id) override;
+
+  void set_viewport(int width, int height) override;
+  void begin_frame(Size design_size) override;
+  void draw(const DrawQuad& quad) override;
+  void end_frame() override;
+
+  // Context loss. invalidate_state forgets every GL name without deleting it (the objects
+  // died with the old context); the others rebuild on the current context.
+  void invalidate_state() override;
+  void reload_shaders() override;
+  void reset_primitives() override;
+  void restore_defaults() override;
+
+  const RenderStats& last_frame_stats() const { return last_stats_; }
+  std::size_t live_textures() const { return textures_.size(); }
+  int viewport_width() const { return viewport_w_; }
+  int viewport_height() const { return viewport_h_; }
+  // False once a shader failed to build; frames then draw nothing but the clear colour.
+  bool ready() const { return program_ != 0 && vertex_buffer_ != 0; }
+
+  // Quads past this in one frame are drawn in several passes of the shared index buffer.
+  static constexpr int kMaxQuadsPerDraw = 16383;  // 16-bit indices (ES 2.0 has no 32-bit ones)
+
+ private:
+  struct GpuTexture {
+    unsigned gl_name = 0;
+    int width = 0, height = 0;
+  };
+  struct Batch {
+    unsigned gl_texture;
+    BlendMode blend;
+    int first_quad;
+    int quad_count;
+  };
+  struct Vertex {
+    float x, y, u, v;
+    std::uint8_t r, g, b, a;
+  };
+  static_assert(sizeof(Vertex) == 20, "vertex layout is packed as the attribute pointers assume");
+
+  unsigned white_texture();
+  unsigned gl_texture_of(TextureId id);
+  void flush();
+  void apply_blend(BlendMode mode);
+  void delete_gl_objects();
+  void report_gl_errors(const char* where);
+
+  Log& log_;
+  std::unordered_map<TextureId, GpuTexture> textures_;
+  TextureId next_id_ = 1;
+  unsigned program_ = 0;
+  int uniform_projection_ = -1, uniform_texture_ = -1;
+  unsigned vertex_buffer_ = 0;
+  unsigned index_buffer_ = 0;
+  unsigned white_ = 0;
+  int max_texture_size_ = 0;
+  int viewport_w_ = 0, viewport_h_ = 0;
+  bool in_frame_ = false;
+  bool blend_known_ = false;
+  BlendMode current_blend_ = BlendMode::kAlpha;
+  std::vector<Vertex> vertices_;
+  std::vector<Batch> batches_;
+  RenderStats stats_;
+  RenderStats last_stats_;
+  int gl_errors_reported_ = 0;
+  bool shader_failed_ = false;
+  std::unordered_set<TextureId> unknown_reported_;  // stale ids are logged once each
+  std::vector<unsigned> deferred_deletes_;        // textures freed while a frame's quads wait
+};
+
+// The colour buffer's pixels, RGBA8, rows from the top of the picture down (GL reads them
+// bottom up; screenshots and tests want image order).
+std::vector<std::uint8_t> read_pixels_top_down(int width, int height);
+
+}  // namespace dusk::gles2

@@ -1,0 +1,160 @@
+#include "tests/gles2/gl_test_support.h"
+
+#include <stb_image_write.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace dusk::gles2::test {
+
+namespace fs = std::filesystem;
+
+GlWindow::GlWindow(int width, int height) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error_ = std::string("SDL_Init: ") + SDL_GetError();
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  window_ = SDL_CreateWindow("gles2 tests", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    return;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    return;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+}
+
+GlWindow::~GlWindow() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool GlWindow::lose_context() {
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_GL_DeleteContext(context_);
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    return false;
+  }
+  return SDL_GL_MakeCurrent(window_, context_) == 0;
+}
+
+GlWindow& shared_window() {
+  static GlWindow window(kWindowW, kWindowH);
+  return window;
+}
+
+Picture Picture::read(int width, int height) { return {width, height, read_pixels_top_down(width, height)}; }
+
+Rgb Picture::at(int x, int y) const {
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+::testing::AssertionResult pixel_near(const Picture& p, int x, int y, Rgb want, int tolerance) {
+  if (x < 0 || y < 0 || x >= p.width || y >= p.height)
+    return ::testing::AssertionFailure() << "(" << x << "," << y << ") is outside the " << p.width << "x" << p.height
+                                         << " picture";
+  auto r = color_near(p.at(x, y), want, tolerance);
+  if (!r) r << " at pixel (" << x << "," << y << ")";
+  return r;
+}
+
+::testing::AssertionResult color_near(Rgb got, Rgb want, int tolerance) {
+  const bool near = std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+                    std::abs(got.b - want.b) <= tolerance;
+  if (near) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "colour (" << got.r << "," << got.g << "," << got.b << "), want ("
+                                       << want.r << "," << want.g << "," << want.b << ") within " << tolerance;
+}
+
+bool CaptureLog::contains(std::string_view text) const {
+  for (const auto& l : lines)
+    if (l.find(text) != std::string::npos) return true;
+  return false;
+}
+
+AssetFolder::AssetFolder() {
+  std::string templ = (fs::temp_directory_path() / "dusk-gles2-XXXXXX").string();
+  if (mkdtemp(templ.data()) == nullptr) ADD_FAILURE() << "cannot make a scratch folder";
+  dir_ = templ;
+  const fs::path font = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+  std::error_code ec;
+  fs::copy_file(font, fs::path(dir_) / "LiberationSans-Regular.ttf", ec);
+  if (ec) ADD_FAILURE() << "cannot copy " << font << ": " << ec.message();
+}
+
+AssetFolder::~AssetFolder() {
+  std::error_code ec;
+  fs::remove_all(dir_, ec);
+}
+
+void AssetFolder::write_png(std::string_view name, int width, int height, const PixelFn& fn) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = fn(x, y);
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+      p[0] = static_cast<std::uint8_t>(c >> 24);
+      p[1] = static_cast<std::uint8_t>(c >> 16);
+      p[2] = static_cast<std::uint8_t>(c >> 8);
+      p[3] = static_cast<std::uint8_t>(c);
+    }
+  }
+  const std::string path = (fs::path(dir_) / name).string();
+  if (!stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4)) ADD_FAILURE() << "cannot write " << path;
+}
+
+RenderWorld::RenderWorld(std::string assets_dir, int view_w, int view_h) : view_w_(view_w), view_h_(view_h) {
+  renderer_ = std::make_unique<Gles2Renderer>(log);
+  director_ = std::make_unique<Director>(
+      Services{*renderer_, audio_, store_, host_, log, random_, std::move(assets_dir)});
+  director_->set_frame_size({static_cast<float>(view_w), static_cast<float>(view_h)});
+  director_->set_design_resolution({1024, 768}, ResolutionPolicy::kExactFit);
+  director_->set_display_stats(false);
+  auto layer = std::make_unique<PlainLayer>(*director_);
+  layer_ = layer.get();
+  director_->run_with_scene(Scene::with_layer(std::move(layer)));
+}
+
+RenderWorld::~RenderWorld() {
+  // Nodes give their textures back to the renderer, so the director goes first.
+  director_.reset();
+  renderer_.reset();
+}
+
+Picture RenderWorld::frame() {
+  director_->draw_frame();
+  return Picture::read(view_w_, view_h_);
+}
+
+int RenderWorld::view_x(float design_x) const { return static_cast<int>(design_x * static_cast<float>(view_w_) / 1024.0f); }
+int RenderWorld::view_y(float design_y) const {
+  return static_cast<int>((768.0f - design_y) * static_cast<float>(view_h_) / 768.0f);
+}
+
+void RenderWorld::restore_after_context_loss() {
+  director_->invalidate_graphics_state();
+  director_->reload_default_shaders();
+  director_->reinit_primitives();
+  director_->reload_all_textures();
+  director_->restore_default_graphics();
+}
+
+}  // namespace dusk::gles2::test
