@@ -94,13 +94,22 @@ class TrueTypeFont final : public Font {
   int ascent_ = 0, descent_ = 0, line_gap_ = 0;
 };
 
+// stb_easy_font only has glyphs for ' ' to '~' and indexes its table with the raw char, so
+// anything else (UTF-8 bytes, tabs, newlines) would read outside it: show those as '?'.
+std::string printable_ascii(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c < ' ' || c > '~') c = '?';
+  return s;
+}
+
 // stb_easy_font draws 12-pixel-high glyphs as quads; we scale them to the asked size.
 class BuiltInFont final : public Font {
  public:
   static constexpr float kNativeHeight = 12.0f;
 
   Size measure(std::string_view text, float px) const override {
-    std::string s(text);
+    std::string s = printable_ascii(text);
     const float k = px / kNativeHeight;
     return {std::ceil(static_cast<float>(stb_easy_font_width(s.data())) * k), std::ceil(px * 1.2f)};
   }
@@ -111,7 +120,7 @@ class BuiltInFont final : public Font {
     img.width = std::max(1, static_cast<int>(sz.width));
     img.height = std::max(1, static_cast<int>(sz.height));
     img.rgba.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4, 0);
-    std::string s(text);
+    std::string s = printable_ascii(text);
     std::vector<char> buffer(s.size() * 270 + 64);
     const int quads = stb_easy_font_print(0, 0, s.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
     const float k = px / kNativeHeight;

@@ -23,8 +23,10 @@ struct FloatKey {
   float& (*field)(ParticleConfig&);
 };
 
-#define DUSK_FLOAT_KEY(name, member) \
-  FloatKey { name, [](ParticleConfig& c) -> float& { return c.member; } }
+#define DUSK_FLOAT_KEY(name, member)                           \
+  FloatKey {                                                   \
+    name, [](ParticleConfig& c) -> float& { return c.member; } \
+  }
 
 constexpr FloatKey kFloatKeys[] = {
     DUSK_FLOAT_KEY("duration", duration),

@@ -1,6 +1,7 @@
+#include "engine/actions.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/actions.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {
@@ -48,8 +49,14 @@ TEST_P(ActionEnd, LandsExactlyOnItsEndValueAtItsEndTime) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, ActionEnd,
     ::testing::Values(
-        EndCase{"move_to", nullptr, [] { return move_to(0.5, {300.3f, 400.7f}); }, 30,
-                [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{300.3f, 400.7f})); }},
+        EndCase{"move_to", nullptr,
+                [] {
+                  return move_to(0.5, {300.3f, 400.7f});
+                },
+                30,
+                [](const Node& n) {
+                  EXPECT_EQ(n.position(), (Vec2{300.3f, 400.7f}));
+                }},
         EndCase{"scale_to_uniform", nullptr, [] { return scale_to(1.0, 2.5f); }, 60,
                 [](const Node& n) {
                   EXPECT_EQ(n.scale_x(), 2.5f);
@@ -64,23 +71,34 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const Node& n) { EXPECT_EQ(n.rotation(), 480.0f); }},
         EndCase{"rotate_to", nullptr, [] { return rotate_to(0.4, -10); }, 24,
                 [](const Node& n) { EXPECT_EQ(n.rotation(), -10.0f); }},
-        EndCase{"rotate_to_across_zero", [](Node& n) { n.set_rotation(350); }, [] { return rotate_to(0.3, 10); },
-                18, [](const Node& n) { EXPECT_EQ(n.rotation(), 10.0f); }},
-        EndCase{"rotate_to_the_short_way_back", [](Node& n) { n.set_rotation(10); },
-                [] { return rotate_to(0.3, 270); }, 18, [](const Node& n) { EXPECT_EQ(n.rotation(), 270.0f); }},
+        EndCase{"rotate_to_across_zero", [](Node& n) { n.set_rotation(350); }, [] { return rotate_to(0.3, 10); }, 18,
+                [](const Node& n) { EXPECT_EQ(n.rotation(), 10.0f); }},
+        EndCase{"rotate_to_the_short_way_back", [](Node& n) { n.set_rotation(10); }, [] { return rotate_to(0.3, 270); },
+                18, [](const Node& n) { EXPECT_EQ(n.rotation(), 270.0f); }},
         EndCase{"delay", nullptr, [] { return delay(0.5); }, 30,
-                [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{10, 20})); }},
+                [](const Node& n) {
+                  EXPECT_EQ(n.position(), (Vec2{10, 20}));
+                }},
         EndCase{"hide", nullptr, [] { return hide(); }, 1, [](const Node& n) { EXPECT_FALSE(n.visible()); }},
         EndCase{"sequence", nullptr,
-                [] { return sequence(move_to(0.25, {50, 60}), rotate_by(0.5, 90), scale_to(0.25, 3), hide()); }, 60,
+                [] {
+                  return sequence(move_to(0.25, {50, 60}), rotate_by(0.5, 90), scale_to(0.25, 3), hide());
+                },
+                60,
                 [](const Node& n) {
                   EXPECT_EQ(n.position(), (Vec2{50, 60}));
                   EXPECT_EQ(n.rotation(), 90.0f);
                   EXPECT_EQ(n.scale_x(), 3.0f);
                   EXPECT_FALSE(n.visible());
                 }},
-        EndCase{"ease_back_out_move", nullptr, [] { return ease_back_out(move_to(1.0, {500, 20})); }, 60,
-                [](const Node& n) { EXPECT_EQ(n.position(), (Vec2{500, 20})); }},
+        EndCase{"ease_back_out_move", nullptr,
+                [] {
+                  return ease_back_out(move_to(1.0, {500, 20}));
+                },
+                60,
+                [](const Node& n) {
+                  EXPECT_EQ(n.position(), (Vec2{500, 20}));
+                }},
         EndCase{"ease_bounce_out_scale", [](Node& n) { n.set_scale(0); },
                 [] { return ease_bounce_out(scale_to(1.0, 1.0f)); }, 60,
                 [](const Node& n) { EXPECT_EQ(n.scale_x(), 1.0f); }}),
@@ -125,8 +143,8 @@ TEST_F(ActionsTest, RepeatedMoveToKeepsTheNodePinnedAndRereadsItsStart) {
 TEST_F(ActionsTest, RepeatedSequenceKeepsItsRhythmRoundAfterRound) {
   // The swinging hand: 1.5 s rounds ending at x 520, passing x 470 at 1.0 s into each.
   Node* hand = add_node({500, 200});
-  hand->run_action(repeat_forever(
-      sequence(move_to(0.5, {520, 200}), move_to(0.5, {470, 200}), move_to(0.5, {520, 200}))));
+  hand->run_action(
+      repeat_forever(sequence(move_to(0.5, {520, 200}), move_to(0.5, {470, 200}), move_to(0.5, {520, 200}))));
   // The play button: slides in, then turns by 180 degrees every round.
   Node* button = add_node({1200, 300});
   button->run_action(repeat_forever(sequence(move_to(0.5, {580, 310}), rotate_by(1.0, 180))));
@@ -184,8 +202,12 @@ struct EaseSample {
 // Penner's curves: bounce-out in four parabolic arcs (7.5625 t^2 pieces), back-out with the
 // overshoot 1.70158, worked out by hand at these points.
 constexpr EaseSample kEaseSamples[] = {
-    {0.0f, 0.0f, 0.0f},          {0.2f, 0.3025f, 0.7058022f},   {0.25f, 0.47265625f, 0.8174097f},
-    {0.5f, 0.765625f, 1.0876975f}, {0.8f, 0.94f, 1.0464506f}, {0.95f, 0.98453125f, 1.0039163f},
+    {0.0f, 0.0f, 0.0f},
+    {0.2f, 0.3025f, 0.7058022f},
+    {0.25f, 0.47265625f, 0.8174097f},
+    {0.5f, 0.765625f, 1.0876975f},
+    {0.8f, 0.94f, 1.0464506f},
+    {0.95f, 0.98453125f, 1.0039163f},
     {1.0f, 1.0f, 1.0f},
 };
 static_assert(std::size(kEaseSamples) == 7);

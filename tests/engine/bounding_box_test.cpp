@@ -40,7 +40,12 @@ const BoxCase kBoxCases[] = {
     // Clockwise as seen: the node's +x edge now points down.
     {"rotate_90_lower_left", {0, 0}, 1, 1, 90, {0, 0}, {{0, -100}, {50, 100}}},
     {"rotate_minus_90_lower_left", {0, 0}, 1, 1, -90, {0, 0}, {{-50, 0}, {50, 100}}},
-    {"rotate_45", {0.5f, 0.5f}, 1, 1, 45, {200, 300},
+    {"rotate_45",
+     {0.5f, 0.5f},
+     1,
+     1,
+     45,
+     {200, 300},
      {{200 - kHalfDiagonal45, 300 - kHalfDiagonal45}, {2 * kHalfDiagonal45, 2 * kHalfDiagonal45}}},
     {"rotate_180_scaled", {0, 0}, 2, 1, 180, {0, 0}, {{-200, -50}, {200, 50}}},
 };
@@ -91,9 +96,9 @@ struct PointCase {
 TEST(RectContains, IsInclusiveOfEveryEdgeAndCorner) {
   const Rect r{{10, 20}, {30, 40}};
   const PointCase cases[] = {
-      {{10, 20}, true},     {{40, 60}, true},      {{10, 60}, true},   {{40, 20}, true},  {{25, 20}, true},
-      {{10, 40}, true},     {{25, 40}, true},      {{9.99f, 40}, false}, {{40.01f, 40}, false},
-      {{25, 19.99f}, false}, {{25, 60.01f}, false},
+      {{10, 20}, true},      {{40, 60}, true},      {{10, 60}, true},      {{40, 20}, true},
+      {{25, 20}, true},      {{10, 40}, true},      {{25, 40}, true},      {{9.99f, 40}, false},
+      {{40.01f, 40}, false}, {{25, 19.99f}, false}, {{25, 60.01f}, false},
   };
   for (const PointCase& c : cases) EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
 }

@@ -16,12 +16,12 @@ void PrintTo(const TouchCase& c, std::ostream* os) {
 }
 
 constexpr TouchCase kTouchCases[] = {
-    {{1024, 768}, {0, 0}, {0, 768}},        {{1024, 768}, {100, 700}, {100, 68}},
-    {{2048, 1536}, {0, 0}, {0, 768}},       {{2048, 1536}, {2048, 1536}, {1024, 0}},
+    {{1024, 768}, {0, 0}, {0, 768}},         {{1024, 768}, {100, 700}, {100, 68}},
+    {{2048, 1536}, {0, 0}, {0, 768}},        {{2048, 1536}, {2048, 1536}, {1024, 0}},
     {{2048, 1536}, {1024, 768}, {512, 384}}, {{1280, 720}, {0, 0}, {0, 768}},
-    {{1280, 720}, {1280, 720}, {1024, 0}},  {{1280, 720}, {640, 180}, {512, 576}},
-    {{800, 1280}, {0, 0}, {0, 768}},        {{800, 1280}, {400, 640}, {512, 384}},
-    {{800, 1280}, {200, 320}, {256, 576}},  {{800, 1280}, {800, 1280}, {1024, 0}},
+    {{1280, 720}, {1280, 720}, {1024, 0}},   {{1280, 720}, {640, 180}, {512, 576}},
+    {{800, 1280}, {0, 0}, {0, 768}},         {{800, 1280}, {400, 640}, {512, 384}},
+    {{800, 1280}, {200, 320}, {256, 576}},   {{800, 1280}, {800, 1280}, {1024, 0}},
 };
 static_assert(std::size(kTouchCases) == 12);
 
@@ -191,6 +191,21 @@ TEST_F(SceneReplacement, BackKeyReachesOnlyALayerThatEnabledIt) {
   raw->set_keypad_enabled(false);
   director.back_key();
   EXPECT_EQ(raw->backs, 1);
+}
+
+TEST(Notifications, ReachTheirObserversUntilRemoved) {
+  World world;
+  NotificationCenter& n = world.director().notifications();
+  int foreground = 0, other = 0;
+  const auto id = n.add_observer("event_come_to_foreground", [&] { ++foreground; });
+  n.add_observer("something_else", [&] { ++other; });
+  n.post("event_come_to_foreground");
+  n.post("event_come_to_foreground");
+  n.remove_observer(id);
+  n.post("event_come_to_foreground");
+  EXPECT_EQ(foreground, 2);
+  EXPECT_EQ(other, 0);
+  EXPECT_EQ(n.posted_count("event_come_to_foreground"), 3);
 }
 
 }  // namespace

@@ -134,7 +134,8 @@ TestLayer* run_test_scene(Director& director, bool* destroyed) {
 }
 
 Vec2 quad_centre(const DrawQuad& q) {
-  return {(q.pos[0].x + q.pos[1].x + q.pos[2].x + q.pos[3].x) / 4, (q.pos[0].y + q.pos[1].y + q.pos[2].y + q.pos[3].y) / 4};
+  return {(q.pos[0].x + q.pos[1].x + q.pos[2].x + q.pos[3].x) / 4,
+          (q.pos[0].y + q.pos[1].y + q.pos[2].y + q.pos[3].y) / 4};
 }
 
 }  // namespace dusk::test

@@ -33,7 +33,9 @@ class RecordingRenderer final : public Renderer {
   bool wants_pixels() const override { return wants_pixels_; }
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override;
-  void set_viewport(int width, int height) override { viewport = {static_cast<float>(width), static_cast<float>(height)}; }
+  void set_viewport(int width, int height) override {
+    viewport = {static_cast<float>(width), static_cast<float>(height)};
+  }
   void begin_frame(Size design_size) override;
   void draw(const DrawQuad& quad) override { quads.push_back(quad); }
   void end_frame() override {}

@@ -1,7 +1,8 @@
+#include "engine/label.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/font.h"
-#include "engine/label.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {
@@ -22,10 +23,8 @@ TEST(FontNames, ArialAndItsSpellingsResolveToLiberationSans) {
     std::string_view file;
   };
   constexpr Case kCases[] = {
-      {" Arial", "LiberationSans-Regular.ttf"},
-      {"Arial", "LiberationSans-Regular.ttf"},
-      {"  arial  ", "LiberationSans-Regular.ttf"},
-      {"Other.ttf", "Other.ttf"},
+      {" Arial", "LiberationSans-Regular.ttf"},    {"Arial", "LiberationSans-Regular.ttf"},
+      {"  arial  ", "LiberationSans-Regular.ttf"}, {"Other.ttf", "Other.ttf"},
       {" fonts/Mono.TTF", "fonts/Mono.TTF"},
   };
   for (const Case& c : kCases) EXPECT_EQ(FontCache::file_for(c.name), c.file) << "'" << c.name << "'";
@@ -73,9 +72,10 @@ TEST_P(LabelTest, ContentSizeGrowsWithTheTextAndFollowsSetString) {
   EXPECT_NEAR(rec->width, l->content_size().width, 1);
 }
 
-TEST_P(LabelTest, RendersCoverageWhenTheRendererWantsPixels) {
-  if (!GetParam()) GTEST_SKIP() << "sizes-only renderer gets no pixels";
-  Label* l = layer->add_child(Label::create(director, "Hidden objects", " Arial", 28));
+TEST(LabelPixels, RendersTextCoverageIntoItsTexture) {
+  World world(true);
+  TestLayer* layer = run_test_scene(world.director());
+  Label* l = layer->add_child(Label::create(world.director(), "Hidden objects", " Arial", 28));
   world.frames(1);
   ASSERT_EQ(world.renderer.quads.size(), 1u);
   const int covered = covered_pixels(world.renderer, world.renderer.quads[0].texture);
@@ -112,6 +112,19 @@ TEST_P(LabelTest, AnUnusableFontLogsOnceAndFallsBackToTheBuiltInFace) {
       EXPECT_GT(covered_pixels(w.renderer, w.renderer.quads[0].texture), 20);
     }
   }
+}
+
+TEST_P(LabelTest, TheBuiltInFaceCopesWithCharactersItHasNoGlyphFor) {
+  World w(GetParam());
+  w.assets.remove(kFontFile);
+  TestLayer* l = run_test_scene(w.director());
+  // Accented letters (UTF-8 bytes above 127), a tab and a control character.
+  Label* label = l->add_child(Label::create(w.director(), "Caf\xc3\xa9\t\x01 1", " Arial", 24));
+  Label* plain = l->add_child(Label::create(w.director(), "Caf???? 1", " Arial", 24));
+  EXPECT_GT(label->content_size().width, 0);
+  EXPECT_EQ(label->content_size(), plain->content_size());
+  w.frames(1);
+  EXPECT_EQ(w.renderer.quads.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, LabelTest, ::testing::Values(false, true),

@@ -1,9 +1,10 @@
+#include "engine/particles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/particle_config_cache.h"
-#include "engine/particles.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

@@ -1,6 +1,7 @@
+#include "engine/plist.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/plist.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

@@ -160,11 +160,13 @@ TEST_P(TextureCacheTest, ABadImageLogsOnceAndDrawsAPlaceholder) {
   EXPECT_NE(line.find("image: cannot load \"gone.png\""), std::string::npos) << line;
   world.frames(1);
   EXPECT_EQ(world.renderer.quads.size(), 6u);
-  // Still once per run, also when a later scene asks again after the release.
+  // Still once per run, also when a later scene asks again after the placeholder was released.
+  director.replace_scene(scene_with({"a.png"}).scene);
+  world.frames(1);
+  ASSERT_EQ(cache().cached_count(), 1u);
   director.replace_scene(scene_with({"gone.png"}).scene);
   world.frames(1);
-  director.replace_scene(scene_with({"gone.png"}).scene);
-  world.frames(1);
+  EXPECT_EQ(cache().load_count("gone.png"), 2);
   EXPECT_EQ(world.log.count_containing("\"gone.png\""), 1);
   EXPECT_EQ(world.log.lines.size(), 3u);
 }
