@@ -161,6 +161,19 @@ public final class JniHostTest {
       touch("nativeTouchesCancel", 520, 690);
       frames(2);
     }, List.of(), List.of());
+
+    // The play button's 1.0 s timer must not run while the game is in the background.
+    step("play tapped, then paused twice", () -> {
+      tap(580, 310);
+      call("nativeOnPause");
+      call("nativeOnPause");
+      frames(120);
+    }, List.of(), List.of());
+    step("resumed: the case selection opens a second later", () -> {
+      call("nativeOnResume");
+      call("nativeOnResume");
+      frames(65);
+    }, onRender("showChartboost_FULLAD"), onRender("showChartboost_FULLAD"));
   }
 
   private interface Action {
