@@ -24,7 +24,8 @@ Canvas draw_decoy(const AssetEntry& entry);
 Canvas draw_piece(const AssetEntry& entry, const Font& font);
 
 // People: the two candidates of each case and the portrait of its criminal.
-enum class PersonPose { kCandidate, kMugshot };
+// A candidate card, a mugshot against a height chart, or the bare figure on transparency.
+enum class PersonPose { kCandidate, kMugshot, kCutout };
 Canvas draw_person(int case_number, bool right_candidate, PersonPose pose, int width, int height,
                    const Font& font);
 

@@ -45,7 +45,7 @@ Canvas draw_decoy(const AssetEntry& e) {
   const Shape shape = static_cast<Shape>((e.number * 7) % kShapeCount);
   const Rgba a = hsv(e.number * 47.0f, 0.55f, 0.75f);
   if (e.number % 3 == 0) {
-    draw_striped(c, shape_box(c), shape, a, hsv(e.number * 47.0f + 150, 0.5f, 0.9f), 5);
+    draw_striped(c, shape_box(c), shape, a, hsv(e.number * 47.0f + 150, 0.5f, 0.9f), 8);
   } else {
     draw_object(c, shape_box(c), shape, a);
   }

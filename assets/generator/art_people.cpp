@@ -77,9 +77,12 @@ Canvas draw_person(int case_number, bool right, PersonPose pose, int width, int 
       const float y = h * i / 8;
       c.line(0, y, w, y, 2, rgb(90, 100, 110));
     }
-  } else {
+  } else if (pose == PersonPose::kCandidate) {
     c.fill_round_rect(c.bounds(), 12, rgb(215, 222, 232));
     c.stroke_round_rect(c.bounds(), 12, 4, rgb(60, 70, 90));
+  } else {
+    draw_bust(c, c.bounds(), p);
+    return c;
   }
   draw_bust(c, {w * 0.1f, h * 0.08f, w * 0.9f, h * 0.86f}, p);
   const Box plate{w * 0.12f, h * 0.8f, w * 0.88f, h * 0.95f};

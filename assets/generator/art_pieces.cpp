@@ -7,13 +7,15 @@ namespace {
 
 // The pictures behind the two puzzles, drawn once in screen pixels (y down) so every piece
 // is cut from the same picture and the placed slots join up seamlessly.
+// Case 3's evidence is a photograph of its criminal, the left candidate; the pieces' slots
+// cluster around x 390-620, y 256-550, and the figure fills that cluster.
 Canvas case3_picture(const Font& font) {
   Canvas c(kScreenWidth, kScreenHeight);
   const Box photo{380, 768 - 560, 632, 768 - 248};
-  c.fill_rect(photo, rgb(245, 240, 228));
-  Canvas person = draw_person(3, false, PersonPose::kMugshot, static_cast<int>(photo.width()) - 16,
-                              static_cast<int>(photo.height()) - 16, font);
-  c.draw(person, static_cast<int>(photo.x0) + 8, static_cast<int>(photo.y0) + 8);
+  c.fill_rect(photo, rgb(245, 240, 228, 110));
+  // Head in the upper cluster of slots, shoulders narrow enough for the lower ones.
+  Canvas person = draw_person(3, false, PersonPose::kCutout, 135, 232, font);
+  c.draw(person, 420, 768 - 550);
   return c;
 }
 

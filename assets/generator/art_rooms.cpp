@@ -174,10 +174,12 @@ Canvas draw_room(int case_number, int level, int width, int height) {
   const float win_w = 210 * k, win_h = 170 * kh;
   const float win_slots[] = {0.1f, 0.27f, 0.45f, 0.6f};
   const float win_x = (win_slots[(case_number * 2 + level) % 4] + dice.uniform(-0.03f, 0.03f)) * w;
-  draw_window(c, {win_x, floor_y * 0.22f, win_x + win_w, floor_y * 0.22f + win_h}, dice);
+  // Wall decorations start below the 116 px silhouette panel that covers the top of the screen.
+  const float win_y = 150 * kh;
+  draw_window(c, {win_x, win_y, win_x + win_w, win_y + win_h}, dice);
 
   const float pic_x = win_x > w * 0.4f ? dice.uniform(0.06f, 0.25f) * w : dice.uniform(0.62f, 0.8f) * w;
-  draw_frame_picture(c, {pic_x, floor_y * 0.25f, pic_x + 120 * k, floor_y * 0.25f + 90 * kh}, p.wood, dice);
+  draw_frame_picture(c, {pic_x, 170 * kh, pic_x + 120 * k, 260 * kh}, p.wood, dice);
 
   const float shelf_x = dice.uniform(0.75f, 0.86f) * w;
   draw_shelf(c, {shelf_x, floor_y - 300 * kh, shelf_x + 120 * k, floor_y - 10 * kh}, p.wood, dice);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,12 +22,28 @@ std::vector<std::string> described_names() {
   return names;
 }
 
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// "case-1-level-1-obb-10.png" gives the stem "case-1-level-1-obb-" and 10; a name that is only
+// a number ("6.png") has no stem and is not a range.
+bool split_number(const std::string& name, std::string* stem, int* number) {
+  if (!ends_with(name, ".png")) return false;
+  const std::string base = name.substr(0, name.size() - 4);
+  std::size_t digits = base.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(base[digits - 1]))) --digits;
+  if (digits == 0 || digits == base.size()) return false;
+  *stem = base.substr(0, digits);
+  *number = std::stoi(base.substr(digits));
+  return true;
+}
+
 // The described names with every numbered range written out: "x-1.png" … "x-10.png" stands for
 // the ten files between, and the decoy pattern "other%d.png" for its fifty.
 std::set<std::string> expanded(const std::vector<std::string>& names) {
   const std::set<std::string> named(names.begin(), names.end());
   std::set<std::string> out;
-  const std::regex numbered(R"(^(.+[-a-z])(\d+)\.png$)");
   for (const std::string& n : names) {
     if (n.front() == '.') continue;  // a bare extension, as in "images (".png")"
     const std::size_t pattern = n.find("%d");
@@ -36,10 +52,10 @@ std::set<std::string> expanded(const std::vector<std::string>& names) {
       continue;
     }
     out.insert(n);
-    std::smatch m;
-    if (std::regex_match(n, m, numbered) && named.count(m[1].str() + "1.png")) {
-      const int last = std::stoi(m[2].str());
-      for (int k = 1; k <= last; ++k) out.insert(m[1].str() + std::to_string(k) + ".png");
+    std::string stem;
+    int last = 0;
+    if (split_number(n, &stem, &last) && named.count(stem + "1.png")) {
+      for (int k = 1; k <= last; ++k) out.insert(stem + std::to_string(k) + ".png");
     }
   }
   return out;
@@ -79,13 +95,12 @@ TEST(AssetManifest, NamesAreUniqueAndListedInManifestOrder) {
 }
 
 TEST(AssetManifest, KindFollowsTheFileType) {
-  const std::regex image(R"(\.png$)"), sound(R"(\.mp3$)"), particles(R"(\.plist$)"), font(R"(\.ttf$)");
   for (const AssetEntry& e : asset_manifest()) {
     AssetKind expected = AssetKind::kImage;
-    if (std::regex_search(e.name, sound)) expected = AssetKind::kSound;
-    else if (std::regex_search(e.name, particles)) expected = AssetKind::kParticles;
-    else if (std::regex_search(e.name, font)) expected = AssetKind::kFont;
-    else ASSERT_TRUE(std::regex_search(e.name, image)) << e.name;
+    if (ends_with(e.name, ".mp3")) expected = AssetKind::kSound;
+    else if (ends_with(e.name, ".plist")) expected = AssetKind::kParticles;
+    else if (ends_with(e.name, ".ttf")) expected = AssetKind::kFont;
+    else ASSERT_TRUE(ends_with(e.name, ".png")) << e.name;
     EXPECT_EQ(e.kind, expected) << e.name;
     if (e.kind == AssetKind::kImage) {
       EXPECT_GT(e.width, 0) << e.name;
