@@ -56,8 +56,10 @@ bool GlWindow::lose_context() {
 }
 
 GlWindow& shared_window() {
-  static GlWindow window(kWindowW, kWindowH);
-  return window;
+  // Kept to the end of the process on purpose: tearing the context down at exit unloads Mesa's
+  // driver, and LeakSanitizer can then neither name nor suppress what the driver kept.
+  static GlWindow* window = new GlWindow(kWindowW, kWindowH);
+  return *window;
 }
 
 Picture Picture::read(int width, int height) { return {width, height, read_pixels_top_down(width, height)}; }
