@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 #include <numbers>
 
 #include <lame/lame.h>
@@ -166,6 +167,10 @@ std::vector<float> synthesize(std::string_view name) {
 }
 
 std::vector<std::uint8_t> encode_mp3(const std::vector<float>& samples, int kbps, std::string* error) {
+  // libmp3lame fills shared tables on first use without locking; the generator's workers take
+  // turns, which costs nothing for a handful of short sounds.
+  static std::mutex encoder_lock;
+  std::lock_guard<std::mutex> hold(encoder_lock);
   lame_t lame = lame_init();
   if (!lame) {
     if (error) *error = "lame_init failed";

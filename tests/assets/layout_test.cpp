@@ -165,6 +165,20 @@ TEST(AssetLayout, MainMenuAndResultButtonsDoNotOverlap) {
   }
 }
 
+// The invisible hint button is "back.png" squeezed to 0.8 x 0.5 under the "Hint" caption and
+// the count; it must be a fair target there and clear the silhouettes.
+TEST(AssetLayout, HintAreaCoversTheHintCountBesideTheSlots) {
+  const Box hint = box_at("back.png", {925, 700}, 0.8f, 0.5f);
+  EXPECT_TRUE(on_screen(hint)) << str(hint);
+  EXPECT_TRUE(hint.x0 <= 925 && 925 <= hint.x1 && hint.y0 <= 695 && 695 <= hint.y1) << str(hint);
+  EXPECT_GE(hint.x1 - hint.x0, 60);
+  EXPECT_GE(hint.y1 - hint.y0, 40);
+  for (const AssetEntry& e : asset_manifest()) {
+    if (e.family != AssetFamily::kSilhouette) continue;
+    EXPECT_FALSE(overlap(hint, box_at(e.name, {774, 722}))) << e.name;
+  }
+}
+
 TEST(AssetLayout, OneTouchCanPickTheRightCandidateAndStartTheScan) {
   for (int c = 1; c <= 2; ++c) {
     const std::string right = "case-" + std::to_string(c) + "-criminal-2.png";
