@@ -94,9 +94,13 @@ std::string level_script(const LevelRecord& record, bool win) {
                     " from the main menu";
   if (record.level == 2) out += ", winning level 1 of the case first";
   out += ".\n";
-  if (record.case_number > 1)
-    out += "# Needs case " + std::to_string(record.case_number - 1) +
-           " solved in the data dir (key \"case" + std::to_string(record.case_number - 1) + "\" = 1).\n";
+  if (record.case_number > 1) {
+    // The headless store reads "key=value" lines from settings.txt in the data dir.
+    const std::string before = "case" + std::to_string(record.case_number - 1);
+    out += "# Needs " + before + " solved in the data dir, e.g.:\n#   mkdir -p /tmp/dl && echo " + before +
+           "=1 > /tmp/dl/settings.txt\n#   duskledger --headless --data-dir /tmp/dl --replay " +
+           "scripts/replays/" + level_script_name(record, win) + "\n";
+  }
   out += "# Written from the level records by level_replay_scripts (tests/level); do not edit by hand.\n";
 
   PlayPlan plan;

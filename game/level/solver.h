@@ -19,8 +19,9 @@ struct PlayStep {
 };
 using PlayPlan = std::vector<PlayStep>;
 
-// Time between two object taps: the find shown blocks object taps for 0.6 s.
-inline constexpr double kSolverTapGap = 0.7;
+// Time between two object taps. A find blocks object taps for 0.6 s and its flight is over
+// after 1.2 s; waiting for the flight keeps a tap from catching the object in flight again.
+inline constexpr double kSolverTapGap = 1.25;
 
 // The design point of object k (1-10): the middle of its picture, whatever the image size.
 Vec2 object_point(const SearchContent& content, int k);
