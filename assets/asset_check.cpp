@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-
 #include <pugixml.hpp>
 
 #include "assets/manifest.h"
@@ -50,8 +49,8 @@ std::string check_sound(const fs::path& path) {
   const std::vector<std::uint8_t> b = read_bytes(path);
   std::size_t at = 0;
   if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') {
-    at = 10 + ((std::size_t{b[6]} & 0x7F) << 21 | (std::size_t{b[7]} & 0x7F) << 14 |
-               (std::size_t{b[8]} & 0x7F) << 7 | (std::size_t{b[9]} & 0x7F));
+    at = 10 + ((std::size_t{b[6]} & 0x7F) << 21 | (std::size_t{b[7]} & 0x7F) << 14 | (std::size_t{b[8]} & 0x7F) << 7 |
+               (std::size_t{b[9]} & 0x7F));
   }
   return is_mpeg_frame(b, at) ? "" : "no MPEG audio frame at the start";
 }
@@ -97,8 +96,8 @@ void check_image(const AssetEntry& e, const fs::path& path, std::vector<AssetPro
   stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
   if (!pixels) {
     const char* why = stbi_failure_reason();
-    out->push_back({e.name, AssetProblemKind::kUnreadable,
-                    std::string("cannot decode image: ") + (why ? why : "unknown reason")});
+    out->push_back(
+        {e.name, AssetProblemKind::kUnreadable, std::string("cannot decode image: ") + (why ? why : "unknown reason")});
     return;
   }
   stbi_image_free(pixels);
@@ -122,10 +121,18 @@ std::vector<AssetProblem> check_assets(const fs::path& dir) {
     }
     std::string trouble;
     switch (e.kind) {
-      case AssetKind::kImage: check_image(e, path, &problems); continue;
-      case AssetKind::kSound: trouble = check_sound(path); break;
-      case AssetKind::kParticles: trouble = check_particles(path); break;
-      case AssetKind::kFont: trouble = check_font(path); break;
+      case AssetKind::kImage:
+        check_image(e, path, &problems);
+        continue;
+      case AssetKind::kSound:
+        trouble = check_sound(path);
+        break;
+      case AssetKind::kParticles:
+        trouble = check_particles(path);
+        break;
+      case AssetKind::kFont:
+        trouble = check_font(path);
+        break;
     }
     if (!trouble.empty()) problems.push_back({e.name, AssetProblemKind::kUnreadable, trouble});
   }
@@ -134,9 +141,12 @@ std::vector<AssetProblem> check_assets(const fs::path& dir) {
 
 std::string describe(const AssetProblem& problem) {
   switch (problem.kind) {
-    case AssetProblemKind::kMissing: return "missing: " + problem.name;
-    case AssetProblemKind::kUnreadable: return "unreadable: " + problem.name + ": " + problem.detail;
-    case AssetProblemKind::kOddlySized: return "oddly sized: " + problem.name + " " + problem.detail;
+    case AssetProblemKind::kMissing:
+      return "missing: " + problem.name;
+    case AssetProblemKind::kUnreadable:
+      return "unreadable: " + problem.name + ": " + problem.detail;
+    case AssetProblemKind::kOddlySized:
+      return "oddly sized: " + problem.name + " " + problem.detail;
   }
   return problem.name;
 }

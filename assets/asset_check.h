@@ -10,9 +10,9 @@
 namespace dusk::assets {
 
 enum class AssetProblemKind {
-  kMissing,      // no such file
-  kUnreadable,   // not a file of its kind: undecodable image, no MP3 frames, bad plist, no font
-  kOddlySized,   // an image more than twice or less than half the manifest's width or height
+  kMissing,     // no such file
+  kUnreadable,  // not a file of its kind: undecodable image, no MP3 frames, bad plist, no font
+  kOddlySized,  // an image more than twice or less than half the manifest's width or height
 };
 
 struct AssetProblem {

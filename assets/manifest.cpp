@@ -199,9 +199,8 @@ constexpr Layout kLayoutE = {{{523.997437f, 462.794159f},
                               {854.414185f, 603.52124f},
                               {909.375549f, 267.105774f}}};
 // Case 5 level 1 is layout A with object 10 moved.
-constexpr Layout kLayoutA5 = {{kLayoutA[0], kLayoutA[1], kLayoutA[2], kLayoutA[3], kLayoutA[4],
-                               kLayoutA[5], kLayoutA[6], kLayoutA[7], kLayoutA[8],
-                               DesignPoint{295.0f, 131.0f}}};
+constexpr Layout kLayoutA5 = {{kLayoutA[0], kLayoutA[1], kLayoutA[2], kLayoutA[3], kLayoutA[4], kLayoutA[5],
+                               kLayoutA[6], kLayoutA[7], kLayoutA[8], DesignPoint{295.0f, 131.0f}}};
 // Finales: case 1 and case 5 share one layout, case 2 and case 3 another, case 4 uses A.
 constexpr Layout kFinaleLayout1 = {{{631.812561f, 282.1026f},
                                     {262.322998f, 475.764404f},
@@ -225,10 +224,9 @@ constexpr Layout kFinaleLayout2 = {{{940.34198f, 230.221664f},
                                     {368.192535f, 317.041168f}}};
 
 constexpr ObjectSet kObjectSets[] = {
-    {1, 1, kLayoutA},       {1, 2, kLayoutC}, {1, 3, kFinaleLayout1}, {2, 1, kLayoutB},
-    {2, 2, kLayoutD},       {2, 3, kFinaleLayout2}, {3, 2, kLayoutE}, {3, 3, kFinaleLayout2},
-    {4, 1, kLayoutA},       {4, 2, kLayoutA}, {4, 3, kLayoutA},       {5, 1, kLayoutA5},
-    {5, 2, kLayoutB},       {5, 3, kFinaleLayout1},
+    {1, 1, kLayoutA},       {1, 2, kLayoutC},  {1, 3, kFinaleLayout1}, {2, 1, kLayoutB},       {2, 2, kLayoutD},
+    {2, 3, kFinaleLayout2}, {3, 2, kLayoutE},  {3, 3, kFinaleLayout2}, {4, 1, kLayoutA},       {4, 2, kLayoutA},
+    {4, 3, kLayoutA},       {5, 1, kLayoutA5}, {5, 2, kLayoutB},       {5, 3, kFinaleLayout1},
 };
 static_assert(std::size(kObjectSets) == 14);
 
@@ -266,20 +264,23 @@ struct PieceSize {
 // it is a flat strip). Sentence pieces are word strips lower than the 48 px their starts sit
 // off the slot row.
 constexpr PieceSize kPieceSizes[] = {
-    {kPart, 1, 130, 110},     {kPart, 2, 130, 100},     {kPart, 3, 120, 100},
-    {kPart, 4, 130, 120},     {kPart, 5, 120, 110},     {kEvidence, 1, 120, 100},
-    {kEvidence, 2, 110, 100}, {kEvidence, 3, 110, 90},  {kEvidence, 4, 100, 60},
-    {kEvidence, 5, 110, 90},  {kSentence, 1, 140, 44},  {kSentence, 2, 140, 44},
-    {kSentence, 3, 140, 44},  {kSentence, 4, 140, 44},
+    {kPart, 1, 130, 110},    {kPart, 2, 130, 100},     {kPart, 3, 120, 100},     {kPart, 4, 130, 120},
+    {kPart, 5, 120, 110},    {kEvidence, 1, 120, 100}, {kEvidence, 2, 110, 100}, {kEvidence, 3, 110, 90},
+    {kEvidence, 4, 100, 60}, {kEvidence, 5, 110, 90},  {kSentence, 1, 140, 44},  {kSentence, 2, 140, 44},
+    {kSentence, 3, 140, 44}, {kSentence, 4, 140, 44},
 };
 static_assert(std::size(kPieceSizes) == 14);
 
 const char* piece_prefix(AssetFamily family) {
   switch (family) {
-    case AssetFamily::kPuzzlePiece: return "part-";
-    case AssetFamily::kEvidencePiece: return "evidence-part-";
-    case AssetFamily::kSentencePiece: return "sentence-part-";
-    default: return "";
+    case AssetFamily::kPuzzlePiece:
+      return "part-";
+    case AssetFamily::kEvidencePiece:
+      return "evidence-part-";
+    case AssetFamily::kSentencePiece:
+      return "sentence-part-";
+    default:
+      return "";
   }
 }
 
@@ -405,10 +406,14 @@ const AssetEntry* find_asset(std::string_view name) {
 
 const char* asset_kind_name(AssetKind kind) {
   switch (kind) {
-    case AssetKind::kImage: return "image";
-    case AssetKind::kSound: return "sound";
-    case AssetKind::kParticles: return "particles";
-    case AssetKind::kFont: return "font";
+    case AssetKind::kImage:
+      return "image";
+    case AssetKind::kSound:
+      return "sound";
+    case AssetKind::kParticles:
+      return "particles";
+    case AssetKind::kFont:
+      return "font";
   }
   return "unknown";
 }

@@ -15,14 +15,14 @@ enum class AssetKind { kImage, kSound, kParticles, kFont };
 
 // Which family a file belongs to; numbered families carry their numbers in AssetEntry.
 enum class AssetFamily {
-  kSingle,          // a one-off file: button, title, panel, sound, ...
-  kLevelBackground, // "case-N-level-M-bg.png"
-  kObject,          // "case-N-level-M-obb-K.png", a hidden object
-  kSilhouette,      // "case-N-level-M-panel-obb-K.png", its outline in the panel
-  kDecoy,           // "otherK.png"
-  kPuzzlePiece,     // "part-K.png", case 3's picture puzzle
-  kEvidencePiece,   // "evidence-part-K.png", case 5's picture puzzle
-  kSentencePiece,   // "sentence-part-K.png", case 5's sentence
+  kSingle,           // a one-off file: button, title, panel, sound, ...
+  kLevelBackground,  // "case-N-level-M-bg.png"
+  kObject,           // "case-N-level-M-obb-K.png", a hidden object
+  kSilhouette,       // "case-N-level-M-panel-obb-K.png", its outline in the panel
+  kDecoy,            // "otherK.png"
+  kPuzzlePiece,      // "part-K.png", case 3's picture puzzle
+  kEvidencePiece,    // "evidence-part-K.png", case 5's picture puzzle
+  kSentencePiece,    // "sentence-part-K.png", case 5's sentence
 };
 
 struct AssetEntry {

@@ -9,13 +9,42 @@ namespace dusk::assets {
 namespace {
 
 enum class Look {
-  kCity, kHelpBackdrop, kCorkboard, kLineup,
-  kButton, kRoundButton, kBanner, kTitle, kResultTitle,
-  kCaseCard, kComingSoon, kLevelCard, kLock, kHome, kBack, kSoundOn, kSoundOff,
-  kStrip, kBoard, kEvidencePanel, kFrameBox,
-  kCandidateLeft, kCandidateRight, kMugshotLeft, kMugshotRight,
-  kOfficer, kJail, kHand, kMagnifier, kShoePrint, kLicence,
-  kEnvelope, kAlphabetPage, kDigit, kStarTexture, kFlowerTexture,
+  kCity,
+  kHelpBackdrop,
+  kCorkboard,
+  kLineup,
+  kButton,
+  kRoundButton,
+  kBanner,
+  kTitle,
+  kResultTitle,
+  kCaseCard,
+  kComingSoon,
+  kLevelCard,
+  kLock,
+  kHome,
+  kBack,
+  kSoundOn,
+  kSoundOff,
+  kStrip,
+  kBoard,
+  kEvidencePanel,
+  kFrameBox,
+  kCandidateLeft,
+  kCandidateRight,
+  kMugshotLeft,
+  kMugshotRight,
+  kOfficer,
+  kJail,
+  kHand,
+  kMagnifier,
+  kShoePrint,
+  kLicence,
+  kEnvelope,
+  kAlphabetPage,
+  kDigit,
+  kStarTexture,
+  kFlowerTexture,
 };
 
 struct ImageArt {
@@ -23,7 +52,7 @@ struct ImageArt {
   Look look;
   const char* text;  // words shown, or "" when none
   Rgba colour;
-  int case_number;   // cards, panels and people; 0 when unused
+  int case_number;  // cards, panels and people; 0 when unused
 };
 
 const Rgba kRed = rgb(190, 50, 40), kGreen = rgb(50, 150, 70), kBlue = rgb(50, 100, 180);
@@ -142,42 +171,78 @@ const ImageArt* find_art(std::string_view name) {
 
 Canvas draw_look(const ImageArt& a, const Font& f, int w, int h) {
   switch (a.look) {
-    case Look::kCity: return draw_city(w, h);
-    case Look::kHelpBackdrop: return draw_help_backdrop(w, h);
-    case Look::kCorkboard: return draw_corkboard(w, h);
-    case Look::kLineup: return draw_lineup_wall(w, h);
-    case Look::kButton: return draw_button(f, w, h, a.text, a.colour);
-    case Look::kRoundButton: return draw_round_button(f, w, h, a.text, a.colour);
-    case Look::kBanner: return draw_banner(f, w, h, a.text, a.colour, rgb(30, 26, 22));
-    case Look::kTitle: return draw_title(f, w, h, a.text, a.colour, rgb(60, 30, 10));
-    case Look::kResultTitle: return draw_title(f, w, h, a.text, a.colour, rgb(20, 20, 20));
-    case Look::kCaseCard: return draw_case_card(f, w, h, a.case_number);
-    case Look::kComingSoon: return draw_coming_soon(f, w, h);
-    case Look::kLevelCard: return draw_level_card(f, w, h, a.case_number, a.text[0] - '0');
-    case Look::kLock: return draw_lock(w, h);
-    case Look::kHome: return draw_home(f, w, h);
-    case Look::kBack: return draw_back(f, w, h);
-    case Look::kSoundOn: return draw_sound_button(f, w, h, true);
-    case Look::kSoundOff: return draw_sound_button(f, w, h, false);
-    case Look::kStrip: return draw_strip_panel(w, h);
-    case Look::kBoard: return draw_board(f, w, h, a.text, a.colour);
-    case Look::kEvidencePanel: return draw_evidence_panel(f, w, h, a.case_number);
-    case Look::kFrameBox: return draw_frame_box(w, h, a.colour);
-    case Look::kCandidateLeft: return draw_person(a.case_number, false, PersonPose::kCandidate, w, h, f);
-    case Look::kCandidateRight: return draw_person(a.case_number, true, PersonPose::kCandidate, w, h, f);
-    case Look::kMugshotLeft: return draw_person(a.case_number, false, PersonPose::kMugshot, w, h, f);
-    case Look::kMugshotRight: return draw_person(a.case_number, true, PersonPose::kMugshot, w, h, f);
-    case Look::kOfficer: return draw_officer(f, w, h);
-    case Look::kJail: return draw_jail(w, h);
-    case Look::kHand: return draw_hand(w, h);
-    case Look::kMagnifier: return draw_magnifier(w, h);
-    case Look::kShoePrint: return draw_shoe_print(f, w, h);
-    case Look::kLicence: return draw_licence(f, w, h);
-    case Look::kEnvelope: return draw_envelope(w, h);
-    case Look::kAlphabetPage: return draw_alphabet_page(f, w, h);
-    case Look::kDigit: return draw_digit(f, w, h, a.text);
-    case Look::kStarTexture: return draw_star_texture(w, h);
-    case Look::kFlowerTexture: return draw_flower_texture(w, h);
+    case Look::kCity:
+      return draw_city(w, h);
+    case Look::kHelpBackdrop:
+      return draw_help_backdrop(w, h);
+    case Look::kCorkboard:
+      return draw_corkboard(w, h);
+    case Look::kLineup:
+      return draw_lineup_wall(w, h);
+    case Look::kButton:
+      return draw_button(f, w, h, a.text, a.colour);
+    case Look::kRoundButton:
+      return draw_round_button(f, w, h, a.text, a.colour);
+    case Look::kBanner:
+      return draw_banner(f, w, h, a.text, a.colour, rgb(30, 26, 22));
+    case Look::kTitle:
+      return draw_title(f, w, h, a.text, a.colour, rgb(60, 30, 10));
+    case Look::kResultTitle:
+      return draw_title(f, w, h, a.text, a.colour, rgb(20, 20, 20));
+    case Look::kCaseCard:
+      return draw_case_card(f, w, h, a.case_number);
+    case Look::kComingSoon:
+      return draw_coming_soon(f, w, h);
+    case Look::kLevelCard:
+      return draw_level_card(f, w, h, a.case_number, a.text[0] - '0');
+    case Look::kLock:
+      return draw_lock(w, h);
+    case Look::kHome:
+      return draw_home(f, w, h);
+    case Look::kBack:
+      return draw_back(f, w, h);
+    case Look::kSoundOn:
+      return draw_sound_button(f, w, h, true);
+    case Look::kSoundOff:
+      return draw_sound_button(f, w, h, false);
+    case Look::kStrip:
+      return draw_strip_panel(w, h);
+    case Look::kBoard:
+      return draw_board(f, w, h, a.text, a.colour);
+    case Look::kEvidencePanel:
+      return draw_evidence_panel(f, w, h, a.case_number);
+    case Look::kFrameBox:
+      return draw_frame_box(w, h, a.colour);
+    case Look::kCandidateLeft:
+      return draw_person(a.case_number, false, PersonPose::kCandidate, w, h, f);
+    case Look::kCandidateRight:
+      return draw_person(a.case_number, true, PersonPose::kCandidate, w, h, f);
+    case Look::kMugshotLeft:
+      return draw_person(a.case_number, false, PersonPose::kMugshot, w, h, f);
+    case Look::kMugshotRight:
+      return draw_person(a.case_number, true, PersonPose::kMugshot, w, h, f);
+    case Look::kOfficer:
+      return draw_officer(f, w, h);
+    case Look::kJail:
+      return draw_jail(w, h);
+    case Look::kHand:
+      return draw_hand(w, h);
+    case Look::kMagnifier:
+      return draw_magnifier(w, h);
+    case Look::kShoePrint:
+      return draw_shoe_print(f, w, h);
+    case Look::kLicence:
+      return draw_licence(f, w, h);
+    case Look::kEnvelope:
+      return draw_envelope(w, h);
+    case Look::kAlphabetPage:
+      return draw_alphabet_page(f, w, h);
+    case Look::kDigit:
+      return draw_digit(f, w, h, a.text);
+    case Look::kStarTexture:
+      return draw_star_texture(w, h);
+    case Look::kFlowerTexture:
+      return draw_flower_texture(w, h);
   }
   return Canvas(w, h);
 }
@@ -189,13 +254,22 @@ bool draw_image(const AssetEntry& e, const Font& font, Canvas* out, std::string*
     case AssetFamily::kLevelBackground:
       *out = draw_room(e.case_number, e.level_number, e.width, e.height);
       return true;
-    case AssetFamily::kObject: *out = draw_hidden_object(e); return true;
-    case AssetFamily::kSilhouette: *out = draw_silhouette(e); return true;
-    case AssetFamily::kDecoy: *out = draw_decoy(e); return true;
+    case AssetFamily::kObject:
+      *out = draw_hidden_object(e);
+      return true;
+    case AssetFamily::kSilhouette:
+      *out = draw_silhouette(e);
+      return true;
+    case AssetFamily::kDecoy:
+      *out = draw_decoy(e);
+      return true;
     case AssetFamily::kPuzzlePiece:
     case AssetFamily::kEvidencePiece:
-    case AssetFamily::kSentencePiece: *out = draw_piece(e, font); return true;
-    case AssetFamily::kSingle: break;
+    case AssetFamily::kSentencePiece:
+      *out = draw_piece(e, font);
+      return true;
+    case AssetFamily::kSingle:
+      break;
   }
   const ImageArt* art = find_art(e.name);
   if (!art) {

@@ -26,8 +26,7 @@ Canvas draw_piece(const AssetEntry& entry, const Font& font);
 // People: the two candidates of each case and the portrait of its criminal.
 // A candidate card, a mugshot against a height chart, or the bare figure on transparency.
 enum class PersonPose { kCandidate, kMugshot, kCutout };
-Canvas draw_person(int case_number, bool right_candidate, PersonPose pose, int width, int height,
-                   const Font& font);
+Canvas draw_person(int case_number, bool right_candidate, PersonPose pose, int width, int height, const Font& font);
 
 // Deterministic pseudo-random numbers for layout variety (never std:: distributions, whose
 // output differs between standard libraries).

@@ -38,12 +38,14 @@ void draw_bust(Canvas& c, const Box& b, const Person& p) {
   c.fill_polygon({hx - w * 0.1f, b.y0 + h * 0.62f, hx + w * 0.1f, b.y0 + h * 0.62f, hx, b.y0 + h * 0.75f},
                  shade(p.skin, 0.95f));
   c.fill_rect({hx - w * 0.07f, hy + hr * 0.7f, hx + w * 0.07f, b.y0 + h * 0.64f}, shade(p.skin, 0.9f));
-  if (p.hair_style == 1) c.fill_round_rect({hx - hr * 1.2f, hy - hr * 1.1f, hx + hr * 1.2f, hy + hr * 1.5f}, hr, p.hair);
+  if (p.hair_style == 1)
+    c.fill_round_rect({hx - hr * 1.2f, hy - hr * 1.1f, hx + hr * 1.2f, hy + hr * 1.5f}, hr, p.hair);
   c.fill_ellipse({hx - hr, hy - hr * 1.15f, hx + hr, hy + hr * 1.15f}, p.skin);
   if (p.hair_style == 0 || p.hair_style == 1) {
-    c.fill(Box{hx - hr * 1.05f, hy - hr * 1.25f, hx + hr * 1.05f, hy - hr * 0.1f},
-           [](float u, float v) { return (u - 0.5f) * (u - 0.5f) + (v - 1) * (v - 1) * 0.6f <= 0.25f && v < 0.75f; },
-           p.hair);
+    c.fill(
+        Box{hx - hr * 1.05f, hy - hr * 1.25f, hx + hr * 1.05f, hy - hr * 0.1f},
+        [](float u, float v) { return (u - 0.5f) * (u - 0.5f) + (v - 1) * (v - 1) * 0.6f <= 0.25f && v < 0.75f; },
+        p.hair);
   }
   if (p.hair_style == 3) {
     c.fill_rect({hx - hr * 1.5f, hy - hr * 0.75f, hx + hr * 1.5f, hy - hr * 0.55f}, p.hair);
@@ -53,14 +55,16 @@ void draw_bust(Canvas& c, const Box& b, const Person& p) {
   for (int side : {-1, 1}) {
     const float ex = hx + side * hr * 0.4f;
     c.fill_ellipse({ex - hr * 0.12f, ey - hr * 0.1f, ex + hr * 0.12f, ey + hr * 0.1f}, rgb(30, 30, 40));
-    if (p.glasses) c.stroke_ellipse({ex - hr * 0.3f, ey - hr * 0.25f, ex + hr * 0.3f, ey + hr * 0.25f}, 2.5f, rgb(20, 20, 20));
+    if (p.glasses)
+      c.stroke_ellipse({ex - hr * 0.3f, ey - hr * 0.25f, ex + hr * 0.3f, ey + hr * 0.25f}, 2.5f, rgb(20, 20, 20));
   }
   if (p.glasses) c.line(hx - hr * 0.1f, ey, hx + hr * 0.1f, ey, 2.5f, rgb(20, 20, 20));
   c.line(hx, ey + hr * 0.15f, hx - hr * 0.08f, ey + hr * 0.45f, 2, shade(p.skin, 0.7f));
   if (p.beard) {
-    c.fill(Box{hx - hr * 0.95f, hy + hr * 0.1f, hx + hr * 0.95f, hy + hr * 1.2f},
-           [](float u, float v) { return (u - 0.5f) * (u - 0.5f) + (v - 0.1f) * (v - 0.1f) * 0.3f <= 0.25f && v > 0.3f; },
-           shade(p.hair, 1.1f));
+    c.fill(
+        Box{hx - hr * 0.95f, hy + hr * 0.1f, hx + hr * 0.95f, hy + hr * 1.2f},
+        [](float u, float v) { return (u - 0.5f) * (u - 0.5f) + (v - 0.1f) * (v - 0.1f) * 0.3f <= 0.25f && v > 0.3f; },
+        shade(p.hair, 1.1f));
   }
   c.line(hx - hr * 0.3f, hy + hr * 0.6f, hx + hr * 0.3f, hy + hr * 0.6f, 3, rgb(120, 50, 50));
 }

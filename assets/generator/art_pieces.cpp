@@ -27,7 +27,8 @@ Canvas case5_picture() {
   c.fill_ellipse({photo.x1 - 60, photo.y0 + 14, photo.x1 - 30, photo.y0 + 44}, rgb(250, 240, 200));
   // The pier and a moored ship.
   c.fill_rect({photo.x0, photo.y0 + 120, photo.x0 + 120, photo.y0 + 134}, rgb(110, 80, 50));
-  for (float x = photo.x0 + 10; x < photo.x0 + 120; x += 26) c.fill_rect({x, photo.y0 + 134, x + 6, photo.y1}, rgb(80, 60, 40));
+  for (float x = photo.x0 + 10; x < photo.x0 + 120; x += 26)
+    c.fill_rect({x, photo.y0 + 134, x + 6, photo.y1}, rgb(80, 60, 40));
   c.fill_polygon({photo.x0 + 110, photo.y0 + 104, photo.x1 - 8, photo.y0 + 104, photo.x1 - 30, photo.y0 + 128,
                   photo.x0 + 128, photo.y0 + 128},
                  rgb(30, 30, 36));
@@ -42,10 +43,14 @@ Canvas case5_picture() {
 
 const char* sentence_words(int number) {
   switch (number) {
-    case 1: return "THE DOCK";
-    case 2: return "AT NIGHT";
-    case 3: return "HE WAS";
-    default: return "SEEN AT";
+    case 1:
+      return "THE DOCK";
+    case 2:
+      return "AT NIGHT";
+    case 3:
+      return "HE WAS";
+    default:
+      return "SEEN AT";
   }
 }
 

@@ -33,7 +33,8 @@ Canvas draw_corkboard(int w, int h) {
   c.stroke_round_rect(fbox(w, h), 0, 24, rgb(80, 50, 25));
   // Red string between pins, the detective's way.
   const float pins[][2] = {{120, 120}, {420, 90}, {700, 160}, {900, 110}, {250, 650}, {800, 640}};
-  for (int i = 0; i + 1 < 6; ++i) c.line(pins[i][0], pins[i][1], pins[i + 1][0], pins[i + 1][1], 3, rgb(190, 30, 30, 200));
+  for (int i = 0; i + 1 < 6; ++i)
+    c.line(pins[i][0], pins[i][1], pins[i + 1][0], pins[i + 1][1], 3, rgb(190, 30, 30, 200));
   for (const auto& p : pins) c.fill_ellipse({p[0] - 9, p[1] - 9, p[0] + 9, p[1] + 9}, rgb(210, 40, 40));
   return c;
 }
@@ -125,7 +126,8 @@ Canvas draw_shoe_print(const Font& font, int w, int h) {
   const Box heel{fw * 0.3f, fh * 0.64f, fw * 0.7f, fh * 0.88f};
   c.fill_ellipse(sole, ink);
   c.fill_round_rect(heel, fw * 0.12f, ink);
-  for (float y = sole.y0 + 14; y < sole.y1 - 8; y += 14) c.line(sole.x0 + 6, y, sole.x1 - 6, y + 6, 4, rgb(236, 230, 214));
+  for (float y = sole.y0 + 14; y < sole.y1 - 8; y += 14)
+    c.line(sole.x0 + 6, y, sole.x1 - 6, y + 6, 4, rgb(236, 230, 214));
   for (float y = heel.y0 + 12; y < heel.y1 - 6; y += 12) c.line(heel.x0 + 6, y, heel.x1 - 6, y, 3, rgb(236, 230, 214));
   draw_text_in(font, c, "SIZE 43", {0, fh * 0.89f, fw, fh - 4}, 2, rgb(120, 30, 30));
   return c;
@@ -139,7 +141,8 @@ Canvas draw_licence(const Font& font, int w, int h) {
   c.stroke_round_rect(fbox(w, h), 12, 3, rgb(70, 110, 140));
   c.fill_round_rect({0, 0, fw, fh * 0.22f}, 12, rgb(70, 110, 140));
   draw_text_in(font, c, "DRIVING LICENCE", {8, 2, fw - 8, fh * 0.22f}, 4, rgb(255, 255, 255));
-  Canvas face = draw_person(2, true, PersonPose::kMugshot, static_cast<int>(fw * 0.36f), static_cast<int>(fh * 0.66f), font);
+  Canvas face =
+      draw_person(2, true, PersonPose::kMugshot, static_cast<int>(fw * 0.36f), static_cast<int>(fh * 0.66f), font);
   c.draw(face, 10, static_cast<int>(fh * 0.28f));
   for (int i = 0; i < 4; ++i) {
     const float y = fh * (0.38f + i * 0.14f);

@@ -112,9 +112,9 @@ void draw_sofa(Canvas& c, const Box& b, Rgba colour) {
 void draw_lamp(Canvas& c, float x, float floor_y, float h) {
   c.fill_rect({x - 3, floor_y - h, x + 3, floor_y}, rgb(60, 60, 60));
   c.fill_ellipse({x - 22, floor_y - 10, x + 22, floor_y + 2}, rgb(50, 50, 50));
-  c.fill_polygon({x - 34, floor_y - h + 10, x + 34, floor_y - h + 10, x + 20, floor_y - h - 40, x - 20,
-                  floor_y - h - 40},
-                 rgb(250, 225, 150));
+  c.fill_polygon(
+      {x - 34, floor_y - h + 10, x + 34, floor_y - h + 10, x + 20, floor_y - h - 40, x - 20, floor_y - h - 40},
+      rgb(250, 225, 150));
 }
 
 // Yellow tape and a chalk outline mark the finale's room as the scene of the crime.
@@ -155,7 +155,8 @@ Canvas draw_room(int case_number, int level, int width, int height) {
       break;
     case 1:
       for (float y = 30 * kh; y < floor_y - 30 * kh; y += 60 * kh) {
-        for (float x = 30 * k; x < w; x += 60 * k) c.fill_ellipse({x - 6 * k, y - 6 * kh, x + 6 * k, y + 6 * kh}, paper);
+        for (float x = 30 * k; x < w; x += 60 * k)
+          c.fill_ellipse({x - 6 * k, y - 6 * kh, x + 6 * k, y + 6 * kh}, paper);
       }
       break;
     default:
@@ -183,8 +184,8 @@ Canvas draw_room(int case_number, int level, int width, int height) {
 
   const float shelf_x = dice.uniform(0.75f, 0.86f) * w;
   draw_shelf(c, {shelf_x, floor_y - 300 * kh, shelf_x + 120 * k, floor_y - 10 * kh}, p.wood, dice);
-  c.fill_ellipse({w * dice.uniform(0.25f, 0.4f), floor_y + (h - floor_y) * 0.3f,
-                  w * dice.uniform(0.6f, 0.75f), floor_y + (h - floor_y) * 0.8f},
+  c.fill_ellipse({w * dice.uniform(0.25f, 0.4f), floor_y + (h - floor_y) * 0.3f, w * dice.uniform(0.6f, 0.75f),
+                  floor_y + (h - floor_y) * 0.8f},
                  hsv(dice.uniform(0, 360), 0.5f, 0.55f));
   draw_table(c, w * dice.uniform(0.35f, 0.5f), floor_y + 40 * kh, 220 * k, 110 * kh, p.wood);
   draw_cabinet(c, {w * 0.03f, floor_y - 150 * kh, w * 0.03f + 130 * k, floor_y + 6 * kh}, shade(p.wood, 0.9f));

@@ -94,13 +94,16 @@ Canvas draw_lock(int w, int h) {
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   const Box shackle{fw * 0.2f, fh * 0.04f, fw * 0.8f, fh * 0.62f};
-  c.fill(shackle, [](float u, float v) {
-    const float dx = u - 0.5f, dy = v - 0.5f;
-    const float d = dx * dx + dy * dy;
-    const bool arc = v <= 0.5f && d <= 0.25f && d >= 0.33f * 0.33f;
-    const bool legs = v > 0.5f && (u <= 0.17f || u >= 0.83f);
-    return arc || legs;
-  }, rgb(170, 175, 185));
+  c.fill(
+      shackle,
+      [](float u, float v) {
+        const float dx = u - 0.5f, dy = v - 0.5f;
+        const float d = dx * dx + dy * dy;
+        const bool arc = v <= 0.5f && d <= 0.25f && d >= 0.33f * 0.33f;
+        const bool legs = v > 0.5f && (u <= 0.17f || u >= 0.83f);
+        return arc || legs;
+      },
+      rgb(170, 175, 185));
   const Box body{fw * 0.06f, fh * 0.42f, fw * 0.94f, fh * 0.97f};
   c.fill_round_rect(body, fw * 0.1f, rgb(150, 110, 20));
   c.fill_round_rect(body.inset(6), fw * 0.08f, rgb(220, 175, 50));
@@ -116,9 +119,9 @@ Canvas draw_home(const Font& font, int w, int h) {
   c.fill_ellipse(b, rgb(30, 80, 140));
   c.fill_ellipse(b.inset(5), rgb(60, 130, 200));
   const float cx = b.cx(), top = b.y0 + b.height() * 0.18f;
-  c.fill_polygon({cx, top, cx + b.width() * 0.26f, top + b.height() * 0.22f, cx - b.width() * 0.26f,
-                  top + b.height() * 0.22f},
-                 kWhite);
+  c.fill_polygon(
+      {cx, top, cx + b.width() * 0.26f, top + b.height() * 0.22f, cx - b.width() * 0.26f, top + b.height() * 0.22f},
+      kWhite);
   c.fill_rect({cx - b.width() * 0.18f, top + b.height() * 0.21f, cx + b.width() * 0.18f, top + b.height() * 0.44f},
               kWhite);
   c.fill_rect({cx - b.width() * 0.05f, top + b.height() * 0.3f, cx + b.width() * 0.05f, top + b.height() * 0.44f},
@@ -149,9 +152,9 @@ Canvas draw_sound_button(const Font& font, int w, int h, bool on) {
   c.fill_ellipse(b, shade(face, 0.5f));
   c.fill_ellipse(b.inset(5), face);
   const float x = b.x0 + b.width() * 0.24f, cy = b.y0 + b.height() * 0.4f, s = b.height() * 0.12f;
-  c.fill_polygon({x, cy - s, x + s, cy - s, x + 2.4f * s, cy - 2.2f * s, x + 2.4f * s, cy + 2.2f * s, x + s, cy + s,
-                  x, cy + s},
-                 kWhite);
+  c.fill_polygon(
+      {x, cy - s, x + s, cy - s, x + 2.4f * s, cy - 2.2f * s, x + 2.4f * s, cy + 2.2f * s, x + s, cy + s, x, cy + s},
+      kWhite);
   const float wx = x + 3.2f * s;
   if (on) {
     c.stroke_ellipse({wx - s, cy - s, wx + s, cy + s}, 3, kWhite);
@@ -209,7 +212,8 @@ Canvas draw_evidence_panel(const Font& font, int w, int h, int case_number) {
     const float x = 60 + i * (fw - 120) / 3 + dice.uniform(0, 20), y = 160 + dice.uniform(0, 40);
     const Box card{x, y, x + (fw - 160) / 3.4f, y + 220};
     c.fill_rect(card, rgb(250, 248, 240));
-    for (float ly = card.y0 + 30; ly < card.y1 - 20; ly += 22) c.line(card.x0 + 14, ly, card.x1 - 14, ly, 3, rgb(150, 150, 160));
+    for (float ly = card.y0 + 30; ly < card.y1 - 20; ly += 22)
+      c.line(card.x0 + 14, ly, card.x1 - 14, ly, 3, rgb(150, 150, 160));
     c.fill_ellipse({card.cx() - 10, card.y0 - 8, card.cx() + 10, card.y0 + 12}, rgb(200, 40, 40));
   }
   c.fill_round_rect({fw * 0.2f, fh - 110, fw * 0.8f, fh - 40}, 14, rgb(60, 40, 20));

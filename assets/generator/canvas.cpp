@@ -7,9 +7,7 @@
 namespace dusk::assets {
 namespace {
 
-std::uint8_t clamp_byte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-}
+std::uint8_t clamp_byte(float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 // Inside test for a pixel-space point, used by the sampled fill.
 using PixelInside = std::function<bool(float x, float y)>;
@@ -25,10 +23,8 @@ void fill_sampled(Canvas& canvas, const Box& box, const PixelInside& inside, Rgb
       // Corners and centre agreeing means the pixel is wholly in or out; only edge pixels
       // pay for the full grid.
       const bool centre = inside(x + 0.5f, y + 0.5f);
-      const bool same = inside(x + 0.05f, y + 0.05f) == centre &&
-                        inside(x + 0.95f, y + 0.05f) == centre &&
-                        inside(x + 0.05f, y + 0.95f) == centre &&
-                        inside(x + 0.95f, y + 0.95f) == centre;
+      const bool same = inside(x + 0.05f, y + 0.05f) == centre && inside(x + 0.95f, y + 0.05f) == centre &&
+                        inside(x + 0.05f, y + 0.95f) == centre && inside(x + 0.95f, y + 0.95f) == centre;
       if (same) {
         if (centre) canvas.blend(x, y, c);
         continue;
@@ -47,15 +43,13 @@ void fill_sampled(Canvas& canvas, const Box& box, const PixelInside& inside, Rgb
 }  // namespace
 
 Rgba rgb(int r, int g, int b, int a) {
-  return {static_cast<std::uint8_t>(std::clamp(r, 0, 255)),
-          static_cast<std::uint8_t>(std::clamp(g, 0, 255)),
-          static_cast<std::uint8_t>(std::clamp(b, 0, 255)),
-          static_cast<std::uint8_t>(std::clamp(a, 0, 255))};
+  return {static_cast<std::uint8_t>(std::clamp(r, 0, 255)), static_cast<std::uint8_t>(std::clamp(g, 0, 255)),
+          static_cast<std::uint8_t>(std::clamp(b, 0, 255)), static_cast<std::uint8_t>(std::clamp(a, 0, 255))};
 }
 
 Rgba mix(Rgba a, Rgba b, float t) {
-  return {clamp_byte(a.r + (b.r - a.r) * t), clamp_byte(a.g + (b.g - a.g) * t),
-          clamp_byte(a.b + (b.b - a.b) * t), clamp_byte(a.a + (b.a - a.a) * t)};
+  return {clamp_byte(a.r + (b.r - a.r) * t), clamp_byte(a.g + (b.g - a.g) * t), clamp_byte(a.b + (b.b - a.b) * t),
+          clamp_byte(a.a + (b.a - a.a) * t)};
 }
 
 Rgba shade(Rgba c, float k) {
@@ -70,12 +64,25 @@ Rgba hsv(float hue, float s, float v) {
   const float x = c * (1 - std::fabs(std::fmod(hue / 60.0f, 2.0f) - 1));
   const float m = v - c;
   float r = 0, g = 0, b = 0;
-  if (hue < 60) { r = c; g = x; }
-  else if (hue < 120) { r = x; g = c; }
-  else if (hue < 180) { g = c; b = x; }
-  else if (hue < 240) { g = x; b = c; }
-  else if (hue < 300) { r = x; b = c; }
-  else { r = c; b = x; }
+  if (hue < 60) {
+    r = c;
+    g = x;
+  } else if (hue < 120) {
+    r = x;
+    g = c;
+  } else if (hue < 180) {
+    g = c;
+    b = x;
+  } else if (hue < 240) {
+    g = x;
+    b = c;
+  } else if (hue < 300) {
+    r = x;
+    b = c;
+  } else {
+    r = c;
+    b = x;
+  }
   return {clamp_byte((r + m) * 255), clamp_byte((g + m) * 255), clamp_byte((b + m) * 255), 255};
 }
 
@@ -101,9 +108,7 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
   if (sa <= 0) return;
   const float da = p[3] / 255.0f;
   const float oa = sa + da * (1 - sa);
-  auto channel = [&](std::uint8_t s, std::uint8_t d) {
-    return clamp_byte((s * sa + d * da * (1 - sa)) / oa);
-  };
+  auto channel = [&](std::uint8_t s, std::uint8_t d) { return clamp_byte((s * sa + d * da * (1 - sa)) / oa); };
   p[0] = channel(c.r, p[0]);
   p[1] = channel(c.g, p[1]);
   p[2] = channel(c.b, p[2]);
@@ -113,10 +118,13 @@ void Canvas::blend(int x, int y, Rgba c, float coverage) {
 void Canvas::fill(const Box& box, const Inside& inside, Rgba c) {
   const float w = box.width(), h = box.height();
   if (w <= 0 || h <= 0) return;
-  fill_sampled(*this, box, [&](float x, float y) {
-    const float u = (x - box.x0) / w, v = (y - box.y0) / h;
-    return u >= 0 && u <= 1 && v >= 0 && v <= 1 && inside(u, v);
-  }, c);
+  fill_sampled(
+      *this, box,
+      [&](float x, float y) {
+        const float u = (x - box.x0) / w, v = (y - box.y0) / h;
+        return u >= 0 && u <= 1 && v >= 0 && v <= 1 && inside(u, v);
+      },
+      c);
 }
 
 void Canvas::fill_rect(const Box& box, Rgba c) {
@@ -136,31 +144,39 @@ void Canvas::fill_rect(const Box& box, Rgba c) {
 
 void Canvas::fill_round_rect(const Box& box, float radius, Rgba c) {
   const float r = std::min({radius, box.width() / 2, box.height() / 2});
-  fill_sampled(*this, box, [&](float x, float y) {
-    if (x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1) return false;
-    const float dx = std::max({box.x0 + r - x, 0.0f, x - (box.x1 - r)});
-    const float dy = std::max({box.y0 + r - y, 0.0f, y - (box.y1 - r)});
-    return dx * dx + dy * dy <= r * r;
-  }, c);
+  fill_sampled(
+      *this, box,
+      [&](float x, float y) {
+        if (x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1) return false;
+        const float dx = std::max({box.x0 + r - x, 0.0f, x - (box.x1 - r)});
+        const float dy = std::max({box.y0 + r - y, 0.0f, y - (box.y1 - r)});
+        return dx * dx + dy * dy <= r * r;
+      },
+      c);
 }
 
 void Canvas::fill_ellipse(const Box& box, Rgba c) {
-  fill(box, [](float u, float v) {
-    const float dx = u - 0.5f, dy = v - 0.5f;
-    return dx * dx + dy * dy <= 0.25f;
-  }, c);
+  fill(
+      box,
+      [](float u, float v) {
+        const float dx = u - 0.5f, dy = v - 0.5f;
+        return dx * dx + dy * dy <= 0.25f;
+      },
+      c);
 }
 
 void Canvas::stroke_ellipse(const Box& box, float thickness, Rgba c) {
   const float rx = box.width() / 2, ry = box.height() / 2;
   const float irx = rx - thickness, iry = ry - thickness;
-  fill_sampled(*this, box, [&](float x, float y) {
-    const float dx = x - box.cx(), dy = y - box.cy();
-    const bool in_outer = (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1;
-    const bool in_inner =
-        irx > 0 && iry > 0 && (dx * dx) / (irx * irx) + (dy * dy) / (iry * iry) <= 1;
-    return in_outer && !in_inner;
-  }, c);
+  fill_sampled(
+      *this, box,
+      [&](float x, float y) {
+        const float dx = x - box.cx(), dy = y - box.cy();
+        const bool in_outer = (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1;
+        const bool in_inner = irx > 0 && iry > 0 && (dx * dx) / (irx * irx) + (dy * dy) / (iry * iry) <= 1;
+        return in_outer && !in_inner;
+      },
+      c);
 }
 
 void Canvas::stroke_round_rect(const Box& box, float radius, float thickness, Rgba c) {
@@ -173,9 +189,8 @@ void Canvas::stroke_round_rect(const Box& box, float radius, float thickness, Rg
     const float dy = std::max({b.y0 + rr - y, 0.0f, y - (b.y1 - rr)});
     return dx * dx + dy * dy <= rr * rr;
   };
-  fill_sampled(*this, box, [&](float x, float y) {
-    return in_round(box, r, x, y) && !in_round(inner, ir, x, y);
-  }, c);
+  fill_sampled(
+      *this, box, [&](float x, float y) { return in_round(box, r, x, y) && !in_round(inner, ir, x, y); }, c);
 }
 
 bool inside_polygon(const std::vector<float>& xy, float x, float y) {
@@ -197,21 +212,24 @@ void Canvas::fill_polygon(const std::vector<float>& xy, Rgba c) {
     box.y0 = std::min(box.y0, xy[i + 1]);
     box.y1 = std::max(box.y1, xy[i + 1]);
   }
-  fill_sampled(*this, box, [&](float x, float y) { return inside_polygon(xy, x, y); }, c);
+  fill_sampled(
+      *this, box, [&](float x, float y) { return inside_polygon(xy, x, y); }, c);
 }
 
 void Canvas::line(float x0, float y0, float x1, float y1, float thickness, Rgba c) {
   const float half = thickness / 2;
-  const Box box{std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half,
-                std::max(y0, y1) + half};
+  const Box box{std::min(x0, x1) - half, std::min(y0, y1) - half, std::max(x0, x1) + half, std::max(y0, y1) + half};
   const float dx = x1 - x0, dy = y1 - y0;
   const float len2 = dx * dx + dy * dy;
-  fill_sampled(*this, box, [&](float x, float y) {
-    float t = len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float px = x0 + t * dx - x, py = y0 + t * dy - y;
-    return px * px + py * py <= half * half;
-  }, c);
+  fill_sampled(
+      *this, box,
+      [&](float x, float y) {
+        float t = len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0f, 1.0f);
+        const float px = x0 + t * dx - x, py = y0 + t * dy - y;
+        return px * px + py * py <= half * half;
+      },
+      c);
 }
 
 void Canvas::vertical_gradient(const Box& box, Rgba top, Rgba bottom) {

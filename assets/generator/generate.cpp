@@ -59,7 +59,9 @@ bool make_file(const AssetEntry& e, const Font& font, const std::vector<std::uin
       bytes->assign(text.begin(), text.end());
       return true;
     }
-    case AssetKind::kFont: *bytes = font_bytes; return true;
+    case AssetKind::kFont:
+      *bytes = font_bytes;
+      return true;
   }
   return false;
 }

@@ -23,8 +23,7 @@ std::vector<std::uint8_t> encode_png(const Canvas& canvas) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     bytes->insert(bytes->end(), p, p + size);
   };
-  stbi_write_png_to_func(append, &out, canvas.width(), canvas.height(), 4, canvas.pixels().data(),
-                         canvas.width() * 4);
+  stbi_write_png_to_func(append, &out, canvas.width(), canvas.height(), 4, canvas.pixels().data(), canvas.width() * 4);
   return out;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 struct Value {
   const char* key;
-  double number;          // used when text is null
+  double number;  // used when text is null
   const char* text = nullptr;
   bool integer = false;
 };

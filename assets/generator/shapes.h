@@ -8,8 +8,22 @@
 namespace dusk::assets {
 
 enum class Shape {
-  kCircle, kSquare, kTriangle, kDiamond, kStar, kHexagon, kCross, kHeart,
-  kRing, kCrescent, kPentagon, kArrow, kKey, kBottle, kMug, kBolt,
+  kCircle,
+  kSquare,
+  kTriangle,
+  kDiamond,
+  kStar,
+  kHexagon,
+  kCross,
+  kHeart,
+  kRing,
+  kCrescent,
+  kPentagon,
+  kArrow,
+  kKey,
+  kBottle,
+  kMug,
+  kBolt,
 };
 inline constexpr int kShapeCount = 16;
 

@@ -1,12 +1,12 @@
 #include "assets/generator/sound.h"
 
+#include <lame/lame.h>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <mutex>
 #include <numbers>
-
-#include <lame/lame.h>
 
 namespace dusk::assets {
 namespace {
@@ -125,12 +125,14 @@ std::vector<float> main_theme() {
   constexpr float kBeat = 0.5f;
   constexpr int kBeats = 32;
   std::vector<float> s = silence(kBeats * kBeat);
-  struct Note { int midi; float beats; };
+  struct Note {
+    int midi;
+    float beats;
+  };
   const Note melody[] = {
-      {69, 1}, {72, 1}, {76, 1.5f}, {74, 0.5f}, {72, 1}, {71, 1}, {69, 2},
-      {67, 1}, {69, 1}, {71, 1.5f}, {72, 0.5f}, {74, 2}, {0, 2},
-      {76, 1}, {77, 1}, {76, 1.5f}, {74, 0.5f}, {72, 1}, {74, 1}, {76, 2},
-      {72, 1}, {71, 1}, {69, 1}, {68, 1}, {69, 3}, {0, 1},
+      {69, 1},    {72, 1},    {76, 1.5f}, {74, 0.5f}, {72, 1}, {71, 1}, {69, 2},    {67, 1},    {69, 1},
+      {71, 1.5f}, {72, 0.5f}, {74, 2},    {0, 2},     {76, 1}, {77, 1}, {76, 1.5f}, {74, 0.5f}, {72, 1},
+      {74, 1},    {76, 2},    {72, 1},    {71, 1},    {69, 1}, {68, 1}, {69, 3},    {0, 1},
   };
   float at = 0;
   for (const Note& n : melody) {
@@ -146,7 +148,8 @@ std::vector<float> main_theme() {
   Noise noise;
   for (int beat = 0; beat < kBeats; ++beat) {
     const std::size_t s0 = static_cast<std::size_t>((beat + 0.5f) * kBeat * kSampleRate);
-    for (std::size_t i = 0; i < 2000 && s0 + i < s.size(); ++i) s[s0 + i] += 0.05f * noise.next() * std::exp(-i / 300.0f);
+    for (std::size_t i = 0; i < 2000 && s0 + i < s.size(); ++i)
+      s[s0 + i] += 0.05f * noise.next() * std::exp(-i / 300.0f);
   }
   return s;
 }
@@ -155,13 +158,20 @@ std::vector<float> main_theme() {
 
 std::vector<float> synthesize(std::string_view name) {
   std::vector<float> s;
-  if (name == "buttontap.mp3") s = button_tap();
-  else if (name == "touch.mp3") s = soft_touch();
-  else if (name == "when tap any.mp3") s = two_note_blip();
-  else if (name == "findclue.mp3") s = chime();
-  else if (name == "polic witsal.mp3") s = whistle();
-  else if (name == "lockupsound.mp3") s = lock_up();
-  else if (name == "duskledgermain.mp3") s = main_theme();
+  if (name == "buttontap.mp3")
+    s = button_tap();
+  else if (name == "touch.mp3")
+    s = soft_touch();
+  else if (name == "when tap any.mp3")
+    s = two_note_blip();
+  else if (name == "findclue.mp3")
+    s = chime();
+  else if (name == "polic witsal.mp3")
+    s = whistle();
+  else if (name == "lockupsound.mp3")
+    s = lock_up();
+  else if (name == "duskledgermain.mp3")
+    s = main_theme();
   normalise(s, 0.8f);
   return s;
 }
@@ -190,9 +200,8 @@ std::vector<std::uint8_t> encode_mp3(const std::vector<float>& samples, int kbps
     return {};
   }
   std::vector<short> pcm(samples.size());
-  std::transform(samples.begin(), samples.end(), pcm.begin(), [](float v) {
-    return static_cast<short>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
-  });
+  std::transform(samples.begin(), samples.end(), pcm.begin(),
+                 [](float v) { return static_cast<short>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767)); });
   std::vector<unsigned char> buffer(pcm.size() * 5 / 4 + 7200);
   const int n = lame_encode_buffer(lame, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), buffer.data(),
                                    static_cast<int>(buffer.size()));

@@ -73,8 +73,8 @@ void Font::draw(Canvas& canvas, std::string_view text, float cx, float cy, float
   draw_outlined(canvas, text, cx, cy, px, c, c, 0);
 }
 
-void Font::draw_outlined(Canvas& canvas, std::string_view text, float cx, float cy, float px,
-                         Rgba fill, Rgba outline_colour, float outline) const {
+void Font::draw_outlined(Canvas& canvas, std::string_view text, float cx, float cy, float px, Rgba fill,
+                         Rgba outline_colour, float outline) const {
   const stbtt_fontinfo* info = &impl_->info;
   const float scale = stbtt_ScaleForPixelHeight(info, px);
   const float baseline = cy + impl_->cap_height_units * scale / 2;
@@ -141,8 +141,8 @@ void Font::draw_outlined(Canvas& canvas, std::string_view text, float cx, float 
   }
 }
 
-void draw_text_in(const Font& font, Canvas& canvas, std::string_view text, const Box& box,
-                  float pad, Rgba c, float outline, Rgba outline_colour) {
+void draw_text_in(const Font& font, Canvas& canvas, std::string_view text, const Box& box, float pad, Rgba c,
+                  float outline, Rgba outline_colour) {
   // Capitals take about two thirds of the pixel height.
   const float max_px = (box.height() - 2 * pad) * 1.1f;
   const float px = font.fit(text, box.width() - 2 * pad - 2 * outline, max_px);

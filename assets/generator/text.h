@@ -25,8 +25,8 @@ class Font {
   // Draws a line centred on (cx, cy), capital letters vertically centred there.
   void draw(Canvas& canvas, std::string_view text, float cx, float cy, float px, Rgba c) const;
   // The same with an outline of `outline` pixels around every glyph, for text over pictures.
-  void draw_outlined(Canvas& canvas, std::string_view text, float cx, float cy, float px,
-                     Rgba fill, Rgba outline_colour, float outline) const;
+  void draw_outlined(Canvas& canvas, std::string_view text, float cx, float cy, float px, Rgba fill,
+                     Rgba outline_colour, float outline) const;
 
  private:
   struct Impl;
@@ -35,7 +35,7 @@ class Font {
 };
 
 // Fits the text into the box (with `pad` pixels of margin) and draws it centred.
-void draw_text_in(const Font& font, Canvas& canvas, std::string_view text, const Box& box,
-                  float pad, Rgba c, float outline = 0, Rgba outline_colour = rgb(0, 0, 0));
+void draw_text_in(const Font& font, Canvas& canvas, std::string_view text, const Box& box, float pad, Rgba c,
+                  float outline = 0, Rgba outline_colour = rgb(0, 0, 0));
 
 }  // namespace dusk::assets

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-
+#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -7,8 +7,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-#include <stb_image_write.h>
 
 #include "assets/asset_check.h"
 #include "assets/manifest.h"
@@ -59,12 +57,13 @@ TEST_F(CheckAssets, ReportsEachBrokenFileOnceAndNothingElse) {
   copy_set();
   fs::remove(dir_ / "play.png");
   write_text("officer.png", "this is no picture");
-  write_png("lock.png", 20, 20);            // 160 x 200 wanted: far too small
-  write_png("panel.png", 1024, 300);        // 116 high wanted: far too tall
-  write_png("home.png", 150, 60);           // within a factor of two of 100 x 100: fine
+  write_png("lock.png", 20, 20);      // 160 x 200 wanted: far too small
+  write_png("panel.png", 1024, 300);  // 116 high wanted: far too tall
+  write_png("home.png", 150, 60);     // within a factor of two of 100 x 100: fine
   write_text("buttontap.mp3", "RIFF....WAVEfmt ");
-  write_text("flower-hd.plist", "<plist><dict><key>maxParticles</key><integer>5</integer>"
-                                "<key>textureFileName</key><string>gone.png</string></dict></plist>");
+  write_text("flower-hd.plist",
+             "<plist><dict><key>maxParticles</key><integer>5</integer>"
+             "<key>textureFileName</key><string>gone.png</string></dict></plist>");
   write_text("attrection_star.plist", "<plist><dict><key>maxParticles</key>");
   write_text(std::string(kFontFileName), "not a font, just some text");
 

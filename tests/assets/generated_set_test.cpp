@@ -2,6 +2,9 @@
 // silhouettes that match, and the same bytes from every run.
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_truetype.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <pugixml.hpp>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
-
-#include <pugixml.hpp>
-#include <stb_image.h>
-#include <stb_truetype.h>
 
 #include "assets/asset_check.h"
 #include "assets/generator/generate.h"
@@ -130,13 +128,34 @@ TEST(GeneratedSet, SoundsAreWholeMp3StreamsOfTheirOwn) {
 }
 
 TEST(GeneratedSet, ParticleListsParseAndNameTheirTexture) {
-  const char* required[] = {"maxParticles", "duration", "particleLifespan", "particleLifespanVariance", "speed",
-                            "speedVariance", "angle", "angleVariance", "gravityx", "gravityy", "startColorRed",
-                            "startColorGreen", "startColorBlue", "startColorAlpha", "finishColorRed",
-                            "finishColorGreen", "finishColorBlue", "finishColorAlpha", "startParticleSize",
-                            "finishParticleSize", "sourcePositionVariancex", "sourcePositionVariancey",
-                            "emitterType", "radialAcceleration", "tangentialAcceleration", "blendFuncSource",
-                            "blendFuncDestination", "textureFileName"};
+  const char* required[] = {"maxParticles",
+                            "duration",
+                            "particleLifespan",
+                            "particleLifespanVariance",
+                            "speed",
+                            "speedVariance",
+                            "angle",
+                            "angleVariance",
+                            "gravityx",
+                            "gravityy",
+                            "startColorRed",
+                            "startColorGreen",
+                            "startColorBlue",
+                            "startColorAlpha",
+                            "finishColorRed",
+                            "finishColorGreen",
+                            "finishColorBlue",
+                            "finishColorAlpha",
+                            "startParticleSize",
+                            "finishParticleSize",
+                            "sourcePositionVariancex",
+                            "sourcePositionVariancey",
+                            "emitterType",
+                            "radialAcceleration",
+                            "tangentialAcceleration",
+                            "blendFuncSource",
+                            "blendFuncDestination",
+                            "textureFileName"};
   std::map<std::string, double> durations;
   for (const char* file : {"attrection_star.plist", "flower-hd.plist"}) {
     pugi::xml_document doc;

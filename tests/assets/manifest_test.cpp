@@ -1,3 +1,5 @@
+#include "assets/manifest.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -5,8 +7,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "assets/manifest.h"
 
 namespace dusk::assets {
 namespace {
@@ -97,10 +97,14 @@ TEST(AssetManifest, NamesAreUniqueAndListedInManifestOrder) {
 TEST(AssetManifest, KindFollowsTheFileType) {
   for (const AssetEntry& e : asset_manifest()) {
     AssetKind expected = AssetKind::kImage;
-    if (ends_with(e.name, ".mp3")) expected = AssetKind::kSound;
-    else if (ends_with(e.name, ".plist")) expected = AssetKind::kParticles;
-    else if (ends_with(e.name, ".ttf")) expected = AssetKind::kFont;
-    else ASSERT_TRUE(ends_with(e.name, ".png")) << e.name;
+    if (ends_with(e.name, ".mp3"))
+      expected = AssetKind::kSound;
+    else if (ends_with(e.name, ".plist"))
+      expected = AssetKind::kParticles;
+    else if (ends_with(e.name, ".ttf"))
+      expected = AssetKind::kFont;
+    else
+      ASSERT_TRUE(ends_with(e.name, ".png")) << e.name;
     EXPECT_EQ(e.kind, expected) << e.name;
     if (e.kind == AssetKind::kImage) {
       EXPECT_GT(e.width, 0) << e.name;
