@@ -51,6 +51,23 @@ TEST_F(LevelTest, WhileAFindIsShownObjectTapsAreIgnoredButHintAndBackStillWork) 
   EXPECT_NE(running_class(), "case1_level1");
 }
 
+// A find just before time-up: the failed result's buttons arrive while the find is still
+// shown, and they answer at once.
+TEST_F(LevelTest, TheResultButtonsAnswerWhileAFindIsShown) {
+  start_level(1, 1);
+  SearchLevel* first = &level();
+  wait(120.8);
+  tap_object(3);
+  wait(0.25);
+  ASSERT_LT(first->time_left, 0.0f);
+  ASSERT_EQ(first->tap_state, 2);
+  host->tap(575, 320);
+  EXPECT_EQ(effects_played("buttontap.mp3"), 1);
+  frames(1);
+  EXPECT_NE(&level(), first);
+  EXPECT_EQ(running_class(), "case1_level1");
+}
+
 TEST_F(LevelTest, SecondPageObjectsAreDeadUntilTheSwap) {
   start_level(2, 1);
   SearchLevel& l = level();
