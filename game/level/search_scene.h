@@ -83,7 +83,6 @@ class SearchScene : public Screen {
   void transparant();    // completion check, 3.0 s after a touch end
 
   const SearchContent& content() const { return content_; }
-  Vec2 last_touch() const { return touch_point; }
 
   // ---- state words
   float time_left = 0;     // seconds; below 0 means time is up
