@@ -5,6 +5,10 @@
 #include <filesystem>
 
 #include "game/app/design.h"
+#include "game/finale/envelope_task.h"
+#include "game/finale/magnifier_task.h"
+#include "game/finale/puzzle_task.h"
+#include "game/finale/sentence_task.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/level/solver.h"
@@ -53,9 +57,11 @@ void FinaleTest::win_search() {
   }
 }
 
-void FinaleTest::open_choice() {
+Vec2 FinaleTest::open_choice() {
   const Rect panel = scene().evidence_panel->bounding_box();
-  tap({centre(panel).x, panel.min_y() + 2});
+  const Vec2 p{centre(panel).x, panel.min_y() + 2};
+  tap(p);
+  return p;
 }
 
 void FinaleTest::pick(Side side) {
@@ -67,6 +73,32 @@ void FinaleTest::reach_task(Side side) {
   win_search();
   open_choice();
   pick(side);
+}
+
+void FinaleTest::place_piece(Sprite* piece, const Sprite* slot) {
+  drag(piece->position(), slot->position());
+  tap(slot->position());
+}
+
+double FinaleTest::complete_task() {
+  FinaleScene& s = scene();
+  const bool criminal = s.picked(s.record().criminal);
+  if (auto* m = dynamic_cast<game::MagnifierTask*>(&s.task())) {
+    tap_node(m->magnifier);
+    return criminal ? 8.0 : 9.0;
+  }
+  if (auto* e = dynamic_cast<game::EnvelopeTask*>(&s.task())) {
+    tap_node(e->envelope);
+    return 2.0;
+  }
+  if (auto* p = dynamic_cast<game::PuzzleTask*>(&s.task())) {
+    for (int i = 1; i <= 5; ++i) place_piece(p->puzzle_pieces[i], p->puzzle_slots[i]);
+    return 2.0;
+  }
+  auto& t = task<game::SentenceTask>();
+  for (int i = 1; i <= 5; ++i) place_piece(t.puzzle_pieces[i], t.puzzle_slots[i]);
+  for (int j = 1; j <= 4; ++j) place_piece(t.sentence_pieces[j], t.sentence_slots[j]);
+  return 2.0;
 }
 
 int FinaleTest::effects_played(std::string_view file) const {

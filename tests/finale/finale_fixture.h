@@ -47,12 +47,19 @@ class FinaleTest : public ::testing::Test {
   // Plays the search to its end: the evidence panel is up afterwards.
   void win_search();
   // Taps the evidence panel away from where the candidates will stand: the choice is up.
-  void open_choice();
+  // Returns the point tapped.
+  Vec2 open_choice();
   // Picks a candidate with a tap near the bottom of its box, away from where any task node
   // is put, so that the pick alone happens.
   void pick(Side side);
   // From the start of the finale to the task: search, evidence panel, pick.
   void reach_task(Side side);
+  // Plays the running task to its outcome, whatever the case: the glass, every piece onto
+  // its slot (dropped, then tapped), or the envelope. Returns the delay of the verdict timer
+  // that the last touch armed.
+  double complete_task();
+  // Drags a loose piece from where it lies onto its slot and taps it there to place it.
+  void place_piece(Sprite* piece, const Sprite* slot);
 
   int effects_played(std::string_view file) const;
   int host_calls(std::string_view method) const;
