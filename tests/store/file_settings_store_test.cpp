@@ -110,7 +110,11 @@ const Damage kDamages[] = {
        return d;
      }},
     {"line appended after the checksum", [](const std::string& s) { return s + "case3 1\n"; }},
-    {"garbage", [](const std::string&) { return std::string("\x7f" "ELF\x02\x01\x01\0\0\0garbage\n", 20); }},
+    {"garbage",
+     [](const std::string&) {
+       const char bytes[] = "\x7f" "ELF\x02\x01\x01\0\0\0garbage\n";
+       return std::string(bytes, sizeof bytes - 1);
+     }},
     {"other format",
      [](const std::string&) { return std::string("case1=1\nlevel1=1\n"); }},
 };
