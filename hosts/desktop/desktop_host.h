@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dusk::desktop {
+
+// How the desktop game was asked to run.
+struct DesktopOptions {
+  std::string assets_dir;       // empty: the generated set (see default_assets_dir)
+  std::string data_dir;         // empty: the player's data folder (see default_data_dir)
+  std::string replay_file;      // a replay script to play visibly, then quit
+  std::string screenshot_file;  // the last frame is saved here as PNG
+  std::optional<std::uint32_t> seed;
+  int width = 1024, height = 768;  // window size at start
+};
+
+// Reads --assets DIR, --data-dir DIR, --replay FILE, --screenshot FILE, --seed N and
+// --size WxH from argv[first...]. False with a message naming the bad argument.
+bool parse_desktop_options(int argc, char** argv, int first, DesktopOptions* out, std::string* error);
+
+// $DUSK_ASSETS_DIR, else "assets" beside the executable, else the build's generated set.
+std::string default_assets_dir();
+// $XDG_DATA_HOME/duskledger, else ~/.local/share/duskledger (not created here).
+std::string default_data_dir();
+
+// Opens the window and plays until it is closed (or the replay ends). Returns the process
+// exit status: 0, 1 when there is no display or no GL, 2 for a bad replay script.
+int run_desktop(const DesktopOptions& options);
+
+}  // namespace dusk::desktop
