@@ -88,9 +88,11 @@ TEST_P(VerdictTest, CriminalPickedArrestJailAndSolvedResult) {
   EXPECT_EQ(game::case_word(n), 2);
   EXPECT_EQ(game::check_lock, &host->director().store());
   for (const Node* gone : {s.suspect_panel, s.jail_bars, s.criminal_portrait, s.officer}) EXPECT_TRUE(parked(gone));
+  // Sliding down from y 2000 in 1.0 s.
+  wait(0.5);
   EXPECT_GT(s.solved_title->position().y, 440.0f);
-
-  wait(1.0);
+  EXPECT_LT(s.solved_title->position().y, 2000.0f);
+  wait(0.5);
   EXPECT_TRUE(at(s.verdict_panel, 512, 384));
   EXPECT_TRUE(at(s.solved_title, 512, 440));
   EXPECT_TRUE(at(s.level_button, 450, 320));
@@ -117,8 +119,10 @@ TEST_P(VerdictTest, OtherCandidatePickedFailsAndStoresNothing) {
   EXPECT_TRUE(all_parked(fail_list));
   EXPECT_TRUE(parked(s.suspect_panel));
   // The slide down from y 2000 takes 1.0 s.
+  wait(0.5);
   EXPECT_GT(s.failed_title->position().y, 440.0f);
-  wait(1.0);
+  EXPECT_LT(s.failed_title->position().y, 2000.0f);
+  wait(0.5);
   EXPECT_TRUE(at(s.verdict_panel, 512, 384));
   EXPECT_TRUE(at(s.failed_title, 512, 440));
   EXPECT_TRUE(at(s.level_button, 450, 320));
