@@ -1,0 +1,61 @@
+#include "game/app/game.h"
+
+#include <algorithm>
+
+#include "game/app/app_delegate.h"
+#include "game/app/asset_names.h"
+#include "game/level/search_level.h"
+// The finales join the list as soon as their module is in the tree.
+#if __has_include("game/finale/finale_assets.h")
+#include "game/finale/finale_assets.h"
+#define DUSK_HAVE_FINALE_ASSETS 1
+#endif
+
+namespace dusk::game {
+
+Game::Game(Director& director) : director_(director) {}
+Game::~Game() = default;
+
+void Game::native_init(int width, int height) {
+  if (!director_.has_view()) {
+    director_.set_frame_size({static_cast<float>(width), static_cast<float>(height)});
+    app_ = std::make_unique<AppDelegate>(director_);
+    app_->run();
+    return;
+  }
+  // The surface was re-created (the context was lost in the background): rebuild every GL
+  // object from its source. The running scene and all game state stay as they are.
+  director_.invalidate_graphics_state();
+  director_.reload_default_shaders();
+  director_.reinit_primitives();
+  director_.reload_all_textures();
+  director_.notifications().post("event_come_to_foreground");
+  director_.restore_default_graphics();
+}
+
+// A host may report life-cycle changes before its surface exists; there is nothing to stop yet.
+void Game::on_background() {
+  if (app_) app_->application_did_enter_background();
+}
+
+void Game::on_foreground() {
+  if (app_) app_->application_will_enter_foreground();
+}
+
+std::vector<std::string> asset_names() {
+  std::vector<std::string> names;
+  auto add = [&names](std::vector<std::string> more) {
+    names.insert(names.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  };
+  add(app_asset_names());
+  add(menu_asset_names());
+  add(search_level_asset_names());
+#ifdef DUSK_HAVE_FINALE_ASSETS
+  add(finale_asset_names());
+#endif
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+}  // namespace dusk::game

@@ -1,0 +1,182 @@
+#include "hosts/desktop/headless_cli.h"
+
+#include <stdlib.h>  // mkdtemp
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <system_error>
+
+#include "hosts/headless/script.h"
+
+namespace dusk::desktop {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: duskledger --headless [--replay FILE|-] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+    "                  [--size WxH] [--host-missing NAME,...]\n";
+
+struct Options {
+  std::string replay = "-";
+  std::optional<std::string> data_dir;
+  std::optional<std::string> assets_dir;
+  std::uint32_t seed = 1;
+  int width = 1024, height = 768;
+  std::vector<std::string> host_missing;
+};
+
+template <class T>
+bool parse_whole(std::string_view s, T* out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parse_size(std::string_view s, int* w, int* h) {
+  const auto x = s.find('x');
+  if (x == std::string_view::npos) return false;
+  if (!parse_whole(s.substr(0, x), w) || !parse_whole(s.substr(x + 1), h)) return false;
+  return *w >= 1 && *h >= 1 && *w <= 16384 && *h <= 16384;
+}
+
+std::vector<std::string> split_commas(std::string_view s) {
+  std::vector<std::string> out;
+  while (!s.empty()) {
+    const auto comma = s.find(',');
+    std::string_view word = s.substr(0, comma);
+    if (!word.empty()) out.emplace_back(word);
+    if (comma == std::string_view::npos) break;
+    s.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+// Accepts "--name value" and "--name=value". Returns an error message, empty when all is well.
+std::string parse_options(const std::vector<std::string>& args, Options* o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.erase(eq);
+    }
+    auto take = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < args.size()) return args[++i];
+      return std::nullopt;
+    };
+    if (name != "--replay" && name != "--data-dir" && name != "--assets" && name != "--seed" && name != "--size" &&
+        name != "--host-missing")
+      return "unknown option '" + args[i] + "'";
+    const std::optional<std::string> v = take();
+    if (!v) return "'" + name + "' needs a value";
+    if (name == "--replay") {
+      o->replay = *v;
+    } else if (name == "--data-dir") {
+      o->data_dir = *v;
+    } else if (name == "--assets") {
+      o->assets_dir = *v;
+    } else if (name == "--seed") {
+      if (!parse_whole(*v, &o->seed)) return "bad seed '" + *v + "'";
+    } else if (name == "--size") {
+      if (!parse_size(*v, &o->width, &o->height)) return "bad size '" + *v + "' (want WxH, e.g. 1024x768)";
+    } else {
+      o->host_missing = split_commas(*v);
+    }
+  }
+  return {};
+}
+
+// The generated set of this build when it is there, else the folder "assets" beside the binary.
+std::string default_assets_dir() {
+  std::error_code ec;
+#ifdef DUSK_ASSETS_DIR
+  if (fs::is_directory(DUSK_ASSETS_DIR, ec)) return DUSK_ASSETS_DIR;
+#endif
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) return (exe.parent_path() / "assets").string();
+  return "assets";
+}
+
+// A fresh folder for the settings store of one run, removed when the run ends.
+class TempDataDir {
+ public:
+  TempDataDir() {
+    std::error_code ec;
+    std::string pattern = (fs::temp_directory_path(ec) / "duskledger-XXXXXX").string();
+    if (ec) pattern = "/tmp/duskledger-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int run_headless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  Options opt;
+  if (std::string problem = parse_options(args, &opt); !problem.empty()) {
+    err << "duskledger: " << problem << '\n' << kUsage;
+    return kExitBadInput;
+  }
+
+  // The whole script is read before the game starts, so a bad line costs no half run.
+  headless::ScriptError script_error;
+  std::optional<std::vector<headless::Command>> commands;
+  if (opt.replay == "-") {
+    commands = headless::parse_script(in, &script_error);
+  } else {
+    std::ifstream file(opt.replay);
+    if (!file) {
+      err << "duskledger: cannot open replay script '" << opt.replay << "'\n";
+      return kExitBadInput;
+    }
+    commands = headless::parse_script(file, &script_error);
+  }
+  if (!commands) {
+    err << "duskledger: " << (opt.replay == "-" ? std::string("<stdin>") : opt.replay) << ": "
+        << script_error.message << '\n';
+    return kExitBadInput;
+  }
+
+  std::optional<TempDataDir> temp;
+  if (!opt.data_dir) {
+    temp.emplace();
+    if (temp->path().empty()) err << "duskledger: no temporary folder; progress stays in memory\n";
+    opt.data_dir = temp->path();
+  }
+
+  headless::HostOptions host_options;
+  host_options.assets_dir = opt.assets_dir ? *opt.assets_dir : default_assets_dir();
+  host_options.data_dir = *opt.data_dir;
+  host_options.seed = opt.seed;
+  host_options.width = opt.width;
+  host_options.height = opt.height;
+  host_options.host_missing = opt.host_missing;
+  host_options.trace_out = &out;
+
+  std::unique_ptr<game::Game> game;
+  {
+    headless::HeadlessHost host(host_options, game_hooks(game));
+    // The trace streams out; keeping every line as well would only grow with long replays.
+    host.trace().set_keep(false);
+    host.start();
+    headless::run_script(host, *commands);
+  }
+  return kExitOk;
+}
+
+}  // namespace dusk::desktop

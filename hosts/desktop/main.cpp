@@ -1,0 +1,69 @@
+// The `duskledger` command: the desktop game, its headless replay runner and asset tools.
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/app/game.h"
+#include "hosts/desktop/headless_cli.h"
+#ifdef DUSK_HAVE_ASSET_CHECK
+#include "assets/asset_check.h"
+#endif
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: duskledger [options]\n"
+    "  --headless          no window, no audio device: replay a script on a virtual clock, print a trace\n"
+    "                      (--replay FILE|-, --data-dir DIR, --assets DIR, --seed N, --size WxH,\n"
+    "                       --host-missing NAME,...)\n"
+    "  --list-assets       every file the game can load, one a line\n"
+    "  --check-assets DIR  what is missing or oddly sized in an asset folder\n";
+
+// `--check-assets DIR`: one line per problem; status 1 when there is any.
+int check_assets(const std::vector<std::string>& args) {
+  const auto it = std::find(args.begin(), args.end(), "--check-assets");
+  if (it + 1 == args.end()) {
+    std::cerr << "duskledger: --check-assets needs a folder\n";
+    return 2;
+  }
+#ifdef DUSK_HAVE_ASSET_CHECK
+  const auto problems = dusk::assets::check_assets(*(it + 1));
+  for (const auto& p : problems) std::cout << dusk::assets::describe(p) << '\n';
+  if (problems.empty()) std::cout << "all assets present\n";
+  return problems.empty() ? 0 : 1;
+#else
+  std::cerr << "duskledger: --check-assets is not built into this binary\n";
+  return 1;
+#endif
+}
+
+bool has(const std::vector<std::string>& args, const std::string& flag) {
+  return std::find(args.begin(), args.end(), flag) != args.end();
+}
+
+std::vector<std::string> without(std::vector<std::string> args, const std::string& flag) {
+  args.erase(std::remove(args.begin(), args.end(), flag), args.end());
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (has(args, "--help") || has(args, "-h")) {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (has(args, "--list-assets")) {
+    for (const std::string& name : dusk::game::asset_names()) std::cout << name << '\n';
+    return 0;
+  }
+  if (has(args, "--check-assets")) return check_assets(args);
+  if (has(args, "--headless"))
+    return dusk::desktop::run_headless(without(args, "--headless"), std::cin, std::cout, std::cerr);
+
+  std::cerr << "duskledger: the windowed game is not built yet; run it headless instead:\n"
+               "  duskledger --headless --replay FILE\n";
+  return 1;
+}

@@ -1,0 +1,145 @@
+// `duskledger` as a black box: a replay's trace, the exit status of a bad script, and the asset
+// list (against the manifest when it is built).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#ifdef DUSK_HAVE_MANIFEST
+#include "assets/manifest.h"
+#endif
+
+namespace {
+
+struct CliRun {
+  int status = -1;
+  std::vector<std::string> lines;  // stdout and stderr, merged
+};
+
+CliRun run(const std::string& args) {
+  CliRun r;
+  const std::string command = std::string("'") + DUSKLEDGER_BIN + "' " + args + " 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  std::string out;
+  while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    r.lines.push_back(out.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return r;
+}
+
+// The text of trace lines of one kind ("scene", "sound", ...), in order.
+std::vector<std::string> kind(const CliRun& r, const std::string& k) {
+  std::vector<std::string> out;
+  const std::string tag = " " + k + ": ";
+  for (const std::string& l : r.lines)
+    if (const auto at = l.find(tag); at != std::string::npos && at < 12) out.push_back(l.substr(at + tag.size()));
+  return out;
+}
+
+// Whether `want` occurs in `have` in this order (other lines may come between).
+bool in_order(const std::vector<std::string>& have, const std::vector<std::string>& want) {
+  auto it = have.begin();
+  for (const std::string& w : want) {
+    it = std::find(it, have.end(), w);
+    if (it == have.end()) return false;
+    ++it;
+  }
+  return true;
+}
+
+TEST(DuskledgerCli, MenuTourTracesEveryScreenSoundHostCallAndLogLine) {
+  const CliRun r = run("--headless --replay '" REPLAY_DIR "/menu_tour.txt'");
+  ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+  EXPECT_EQ(kind(r, "scene"), (std::vector<std::string>{"HelloWorld", "Description", "HelloWorld", "Case_screen",
+                                                        "level_screen", "Case_screen"}));
+  EXPECT_EQ(kind(r, "sound"),
+            (std::vector<std::string>{"buttontap.mp3", "polic witsal.mp3", "when tap any.mp3", "buttontap.mp3"}));
+  EXPECT_EQ(kind(r, "host"),
+            (std::vector<std::string>{"showChartboost_FULLAD ()V found", "showFullAd ()V found",
+                                      "showChartboost_FULLAD ()V found", "showChartboost_FULLAD ()V found",
+                                      "showFullAd ()V found", "showChartboost_FULLAD ()V found"}));
+  EXPECT_TRUE(in_order(kind(r, "music"), {"play duskledgermain.mp3 loop", "volume 0.5", "volume 1.0"}));
+  EXPECT_TRUE(in_order(kind(r, "log"),
+                       {"CHARTBOOST FULLAD CALLED", "more", "Android full screen called", "x--->966.000000,y--->150.000000",
+                        "CHARTBOOST FULLAD CALLED", "x--->581.000000,y--->310.000000", "CHARTBOOST FULLAD CALLED",
+                        "111", "222", "333", "444", "555", "666", "777", "888", "999", "1010", "1011", "1012", "1013",
+                        "Android full screen called", "x--->176.000000,y--->537.000000",
+                        "CHARTBOOST FULLAD CALLED", "111", "x--->50.000000,y--->700.000000"}));
+  // Time stamps: the play tap at 3.000 s opens the case selection at 4.000 s.
+  EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "4.000 scene: Case_screen"), r.lines.end());
+  EXPECT_TRUE(kind(r, "key").empty()) << "a fresh store";
+}
+
+TEST(DuskledgerCli, UnknownCommandStopsWithStatusTwoNamingTheLine) {
+  const std::filesystem::path script = std::filesystem::temp_directory_path() / "duskledger-bad-script.txt";
+  std::ofstream(script) << "wait 1\n# a comment\n\njump 3\n";
+  const CliRun r = run("--headless --replay '" + script.string() + "'");
+  std::filesystem::remove(script);
+  EXPECT_EQ(r.status, 2);
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_NE(r.lines.back().find("line 4"), std::string::npos) << r.lines.back();
+  EXPECT_NE(r.lines.back().find("jump"), std::string::npos) << r.lines.back();
+  EXPECT_TRUE(kind(r, "scene").empty()) << "nothing runs before the whole script is read";
+}
+
+TEST(DuskledgerCli, ScriptFromStandardInputAndBadOptions) {
+  const CliRun piped = run("--headless --host-missing showChartboost_FULLAD < /dev/null");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(kind(piped, "host"), (std::vector<std::string>{"showChartboost_FULLAD ()V missing"}));
+  EXPECT_EQ(kind(piped, "scene"), (std::vector<std::string>{"HelloWorld"}));
+
+  EXPECT_EQ(run("--headless --size 1024by768 < /dev/null").status, 2);
+  EXPECT_EQ(run("--headless --frobnicate < /dev/null").status, 2);
+  EXPECT_EQ(run("--headless --replay /no/such/script.txt").status, 2);
+}
+
+TEST(DuskledgerCli, WithoutHeadlessItSaysTheWindowedGameIsNotBuiltYet) {
+  const CliRun r = run("");
+  EXPECT_EQ(r.status, 1);
+  ASSERT_FALSE(r.lines.empty());
+  EXPECT_NE(r.lines.front().find("not built yet"), std::string::npos) << r.lines.front();
+  EXPECT_TRUE(std::any_of(r.lines.begin(), r.lines.end(),
+                          [](const std::string& l) { return l.find("--headless") != std::string::npos; }));
+}
+
+TEST(DuskledgerCli, ListAssetsPrintsSortedUniqueNames) {
+  const CliRun r = run("--list-assets");
+  ASSERT_EQ(r.status, 0);
+  ASSERT_GT(r.lines.size(), 100u);
+  EXPECT_TRUE(std::is_sorted(r.lines.begin(), r.lines.end()));
+  EXPECT_EQ(std::adjacent_find(r.lines.begin(), r.lines.end()), r.lines.end());
+  EXPECT_TRUE(std::binary_search(r.lines.begin(), r.lines.end(), "duskledgermain.mp3"));
+}
+
+#ifdef DUSK_HAVE_MANIFEST
+// The game's own list and the manifest must name the same files, in both directions.
+TEST(DuskledgerCli, ListAssetsMatchesTheManifestBothWays) {
+  const CliRun r = run("--list-assets");
+  ASSERT_EQ(r.status, 0);
+  std::vector<std::string> game = r.lines;
+  std::vector<std::string> manifest = dusk::assets::asset_names();
+  std::sort(manifest.begin(), manifest.end());
+  std::vector<std::string> only_game, only_manifest;
+  std::set_difference(game.begin(), game.end(), manifest.begin(), manifest.end(), std::back_inserter(only_game));
+  std::set_difference(manifest.begin(), manifest.end(), game.begin(), game.end(), std::back_inserter(only_manifest));
+  EXPECT_TRUE(only_game.empty()) << "loaded by the game, missing from the manifest: " << ::testing::PrintToString(only_game);
+  EXPECT_TRUE(only_manifest.empty()) << "in the manifest, never loaded: " << ::testing::PrintToString(only_manifest);
+}
+#endif
+
+}  // namespace
