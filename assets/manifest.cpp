@@ -128,11 +128,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"1.png", kImage, 50, 60},
     {"3.png", kImage, 50, 60},
     {"6.png", kImage, 50, 60},
-    // Particle effects and the textures they name.
+    // Particle effects (their textures are listed below).
     {"attrection_star.plist", AssetKind::kParticles, 0, 0},
     {"flower-hd.plist", AssetKind::kParticles, 0, 0},
-    {"attrection_star.png", kImage, 32, 32},
-    {"flower-hd.png", kImage, 64, 64},
     // Sounds.
     {"duskledgermain.mp3", kSound, 0, 0},
     {"buttontap.mp3", kSound, 0, 0},
@@ -143,7 +141,20 @@ constexpr FixedAsset kFixedAssets[] = {
     {"lockupsound.mp3", kSound, 0, 0},
     {"LiberationSans-Regular.ttf", AssetKind::kFont, 0, 0},
 };
-static_assert(std::size(kFixedAssets) == 105);
+static_assert(std::size(kFixedAssets) == 103);
+
+struct ParticleTexture {
+  const char* name;
+  int width;
+  int height;
+};
+
+// Textures the two particle lists name; small, white, tinted by the emitters.
+constexpr ParticleTexture kParticleTextures[] = {
+    {"attrection_star.png", 32, 32},
+    {"flower-hd.png", 64, 64},
+};
+static_assert(std::size(kParticleTextures) == 2);
 
 using Layout = std::array<DesignPoint, 10>;
 
@@ -329,6 +340,9 @@ std::vector<AssetEntry> build_manifest() {
   std::vector<AssetEntry> out;
   for (const FixedAsset& f : kFixedAssets) {
     out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
+  }
+  for (const ParticleTexture& t : kParticleTextures) {
+    out.push_back({.name = t.name, .width = t.width, .height = t.height, .family = AssetFamily::kParticleTexture});
   }
   for (int c = 1; c <= kCaseCount; ++c) {
     for (int l = 1; l <= kLevelsPerCase; ++l) {

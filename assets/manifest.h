@@ -23,6 +23,7 @@ enum class AssetFamily {
   kPuzzlePiece,      // "part-K.png", case 3's picture puzzle
   kEvidencePiece,    // "evidence-part-K.png", case 5's picture puzzle
   kSentencePiece,    // "sentence-part-K.png", case 5's sentence
+  kParticleTexture,  // an image named inside a particle list rather than by the game's code
 };
 
 struct AssetEntry {

@@ -269,6 +269,7 @@ bool draw_image(const AssetEntry& e, const Font& font, Canvas* out, std::string*
       *out = draw_piece(e, font);
       return true;
     case AssetFamily::kSingle:
+    case AssetFamily::kParticleTexture:
       break;
   }
   const ImageArt* art = find_art(e.name);

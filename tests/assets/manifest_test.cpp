@@ -74,10 +74,14 @@ TEST(AssetManifest, HoldsNothingBeyondTheDescribedFilesAndItsOwnExtras) {
   const std::vector<std::string> names = described_names();
   if (names.empty()) GTEST_SKIP() << "game description not found at configure time";
   const std::set<std::string> wanted = expanded(names);
-  // Files the set needs for itself: the textures the particle lists name, and the font.
-  const std::set<std::string> extras = {"attrection_star.png", "flower-hd.png", std::string(kFontFileName)};
+  // Beyond the described files the set holds only the font and the particle lists' textures.
   for (const AssetEntry& e : asset_manifest()) {
-    EXPECT_TRUE(wanted.count(e.name) || extras.count(e.name)) << e.name << " is loaded by nothing";
+    const bool extra = e.name == kFontFileName || e.family == AssetFamily::kParticleTexture;
+    EXPECT_TRUE(wanted.count(e.name) || extra) << e.name << " is loaded by nothing";
+  }
+  for (const char* texture : {"attrection_star.png", "flower-hd.png"}) {
+    ASSERT_NE(find_asset(texture), nullptr) << texture;
+    EXPECT_EQ(find_asset(texture)->family, AssetFamily::kParticleTexture) << texture;
   }
 }
 
