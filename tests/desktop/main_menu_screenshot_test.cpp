@@ -1,0 +1,157 @@
+// The desktop game itself, run with a replay under SDL's offscreen driver: its screenshot is
+// the main menu as the generated art draws it, and a replayed tap reaches the game through the
+// window's touch path.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Image {
+  int w = 0, h = 0;
+  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> px{nullptr, stbi_image_free};
+  bool load(const fs::path& path) {
+    int n = 0;
+    px.reset(stbi_load(path.c_str(), &w, &h, &n, 4));
+    return px != nullptr;
+  }
+  const unsigned char* at(int x, int y) const { return px.get() + (static_cast<std::size_t>(y) * w + x) * 4; }
+};
+
+::testing::AssertionResult near(const unsigned char* got, const unsigned char* want, int tolerance) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(got[c] - want[c]) > tolerance)
+      return ::testing::AssertionFailure() << "got (" << +got[0] << "," << +got[1] << "," << +got[2] << "), want ("
+                                           << +want[0] << "," << +want[1] << "," << +want[2] << ")";
+  return ::testing::AssertionSuccess();
+}
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class DesktopReplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = (fs::temp_directory_path() / "dusk-desktop-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir_ = templ;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs `duskledger --replay` with the script; stdout and stderr land in files.
+  int run(const std::string& script, const std::string& shot) {
+    std::ofstream(dir_ / "script.txt") << script;
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + DUSK_DUSKLEDGER_BIN +
+                            "' --assets '" + DUSK_TEST_ASSETS_DIR + "' --data-dir '" + (dir_ / "data").string() +
+                            "' --replay '" + (dir_ / "script.txt").string() + "' --screenshot '" +
+                            (dir_ / shot).string() + "' >'" + (dir_ / "out.txt").string() + "' 2>'" +
+                            (dir_ / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    out_ = read_all(dir_ / "out.txt");
+    err_ = read_all(dir_ / "err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The design position and image of a node in the replay's `dump` output.
+  bool node(const std::string& name, float* x, float* y, std::string* image) {
+    std::smatch m;
+    const std::regex re("node: " + name + " image=(\\S+) pos=\\(([-0-9.]+),([-0-9.]+)\\)");
+    if (!std::regex_search(out_, m, re)) return false;
+    *image = m[1];
+    *x = std::stof(m[2]);
+    *y = std::stof(m[3]);
+    return true;
+  }
+
+  // The screenshot at a design point (the window is 1024 x 768, so one point is one pixel).
+  static const unsigned char* shot_at(const Image& shot, float x, float y) {
+    return shot.at(static_cast<int>(x), static_cast<int>(768 - y));
+  }
+
+  static fs::path asset(const std::string& name) { return fs::path(DUSK_TEST_ASSETS_DIR) / name; }
+
+  fs::path dir_;
+  std::string out_, err_;
+};
+
+TEST_F(DesktopReplay, ScreenshotShowsTheMainMenu) {
+  ASSERT_EQ(run("wait 1\ndump\n", "menu.png"), 0) << err_;
+  Image shot, background, play;
+  ASSERT_TRUE(shot.load(dir_ / "menu.png")) << err_;
+  ASSERT_EQ(shot.w, 1024);
+  ASSERT_EQ(shot.h, 768);
+  ASSERT_TRUE(background.load(asset("main-screen-bg.png")));
+  ASSERT_TRUE(play.load(asset("play.png")));
+
+  // Strips at the top and bottom edge that no button or title covers show the background as
+  // drawn, pixel for pixel (it is 1024 x 768 on a 1024 x 768 window).
+  for (int x : {260, 400, 512, 640, 800}) {
+    for (int y : {4, 763}) EXPECT_TRUE(near(shot.at(x, y), background.at(x, y), 4)) << "at (" << x << "," << y << ")";
+  }
+  // The play button's middle shows the play image's middle (it turns around that point).
+  float px = 0, py = 0;
+  std::string image;
+  ASSERT_TRUE(node("play_button", &px, &py, &image)) << out_;
+  EXPECT_EQ(image, "play.png");
+  EXPECT_TRUE(near(shot_at(shot, px, py), play.at(play.w / 2, play.h / 2), 12));
+  EXPECT_FALSE(near(shot_at(shot, px, py), background.at(static_cast<int>(px), static_cast<int>(768 - py)), 12))
+      << "the button is drawn over the background";
+  EXPECT_EQ(err_.find("GL error"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("cannot load"), std::string::npos) << err_;
+}
+
+TEST_F(DesktopReplay, ReplayedTapReachesTheSoundToggle) {
+  ASSERT_EQ(run("wait 1\ndump\n", "before.png"), 0) << err_;
+  float x = 0, y = 0;
+  std::string image;
+  ASSERT_TRUE(node("sound_button", &x, &y, &image)) << out_;
+  EXPECT_EQ(image, "MAIN_SCREEN_Sound_on.png");
+
+  std::ostringstream script;
+  script << "wait 1\ntap " << x << " " << y << "\nwait 0.5\ndump\n";
+  ASSERT_EQ(run(script.str(), "after.png"), 0) << err_;
+  ASSERT_TRUE(node("sound_button", &x, &y, &image)) << out_;
+  EXPECT_EQ(image, "MAIN_SCREEN_Sound_off.png");
+  Image shot, off;
+  ASSERT_TRUE(shot.load(dir_ / "after.png"));
+  ASSERT_TRUE(off.load(asset("MAIN_SCREEN_Sound_off.png")));
+  EXPECT_TRUE(near(shot_at(shot, x, y), off.at(off.w / 2, off.h / 2), 12));
+}
+
+TEST_F(DesktopReplay, BadScriptStopsWithStatusTwo) {
+  EXPECT_EQ(run("wait 1\njump 3\n", "none.png"), 2);
+  EXPECT_NE(err_.find("line 2"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(dir_ / "none.png"));
+}
+
+TEST(DesktopNoDisplay, SaysSoAndPointsToHeadless) {
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") + DUSK_DUSKLEDGER_BIN +
+                          "' --data-dir /tmp/dusk-no-display-test 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string text;
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, p)) text += buf;
+  const int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(text.find("no display"), std::string::npos) << text;
+  EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+  fs::remove_all("/tmp/dusk-no-display-test");
+}
+
+}  // namespace
