@@ -6,6 +6,9 @@
 
 #include "game/app/game.h"
 #include "hosts/desktop/headless_cli.h"
+#ifdef DUSK_HAVE_DESKTOP_WINDOW
+#include "hosts/desktop/desktop_host.h"
+#endif
 #ifdef DUSK_HAVE_ASSET_CHECK
 #include "assets/asset_check.h"
 #endif
@@ -14,6 +17,8 @@ namespace {
 
 constexpr const char* kHelp =
     "usage: duskledger [options]\n"
+    "  (no option)         open the game in a window (--assets DIR, --data-dir DIR, --replay FILE,\n"
+    "                       --screenshot FILE, --seed N, --size WxH)\n"
     "  --headless          no window, no audio device: replay a script on a virtual clock, print a trace\n"
     "                      (--replay FILE|-, --data-dir DIR, --assets DIR, --seed N, --size WxH,\n"
     "                       --host-missing NAME,...)\n"
@@ -63,7 +68,17 @@ int main(int argc, char** argv) {
   if (has(args, "--headless"))
     return dusk::desktop::run_headless(without(args, "--headless"), std::cin, std::cout, std::cerr);
 
+#ifdef DUSK_HAVE_DESKTOP_WINDOW
+  dusk::desktop::DesktopOptions options;
+  std::string error;
+  if (!dusk::desktop::parse_desktop_options(argc, argv, 1, &options, &error)) {
+    std::cerr << "duskledger: " << error << "\n" << kHelp;
+    return dusk::desktop::kExitBadInput;
+  }
+  return dusk::desktop::run_desktop(options);
+#else
   std::cerr << "duskledger: the windowed game is not built yet; run it headless instead:\n"
                "  duskledger --headless --replay FILE\n";
   return 1;
+#endif
 }
