@@ -109,6 +109,9 @@ TEST(DuskledgerCli, ScriptFromStandardInputAndBadOptions) {
 }
 
 TEST(DuskledgerCli, WithoutHeadlessItSaysTheWindowedGameIsNotBuiltYet) {
+#ifdef DUSK_HAVE_DESKTOP_WINDOW
+  GTEST_SKIP() << "this build opens the windowed game";
+#endif
   const CliRun r = run("");
   EXPECT_EQ(r.status, 1);
   ASSERT_FALSE(r.lines.empty());
@@ -132,7 +135,10 @@ TEST(DuskledgerCli, ListAssetsMatchesTheManifestBothWays) {
   const CliRun r = run("--list-assets");
   ASSERT_EQ(r.status, 0);
   std::vector<std::string> game = r.lines;
-  std::vector<std::string> manifest = dusk::assets::asset_names();
+  // Particle textures are named inside the particle lists, not by the game's code.
+  std::vector<std::string> manifest;
+  for (const dusk::assets::AssetEntry& e : dusk::assets::asset_manifest())
+    if (e.family != dusk::assets::AssetFamily::kParticleTexture) manifest.push_back(e.name);
   std::sort(manifest.begin(), manifest.end());
   std::vector<std::string> only_game, only_manifest;
   std::set_difference(game.begin(), game.end(), manifest.begin(), manifest.end(), std::back_inserter(only_game));
