@@ -4,12 +4,8 @@
 
 #include "game/app/app_delegate.h"
 #include "game/app/asset_names.h"
-#include "game/level/search_level.h"
-// The finales join the list as soon as their module is in the tree.
-#if __has_include("game/finale/finale_assets.h")
 #include "game/finale/finale_assets.h"
-#define DUSK_HAVE_FINALE_ASSETS 1
-#endif
+#include "game/level/search_level.h"
 
 namespace dusk::game {
 
@@ -50,9 +46,7 @@ std::vector<std::string> asset_names() {
   add(app_asset_names());
   add(menu_asset_names());
   add(search_level_asset_names());
-#ifdef DUSK_HAVE_FINALE_ASSETS
   add(finale_asset_names());
-#endif
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;

@@ -1,7 +1,5 @@
 // Level selection: the five family members and their differences, the locks on a fresh store
 // and after stored keys, the level-1 word reset, the case-3 difference, the back buttons.
-#include <cstdio>
-
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/level_selection.h"
@@ -39,14 +37,6 @@ class LevelSelectionTest : public GameTest {
     return s;
   }
 
-  // Whether the last frame opened the given level or finale. Until a finale module is in the
-  // tree its scene function builds nothing and says so in the log.
-  bool opened(const char* class_name, int n, bool finale) {
-    if (scene_name() == class_name) return true;
-    char pending[64];
-    std::snprintf(pending, sizeof pending, "the finale of case %d is not built yet", n);
-    return finale && host().log().contains(pending);
-  }
 };
 
 TEST_F(LevelSelectionTest, EachCaseBuildsItsOwnPicturesInTheSharedOrder) {
@@ -138,7 +128,7 @@ TEST_F(LevelSelectionTest, FreshStoreOpensOnlyLevelOneInEveryCase) {
     tap_node(s->level1_button);
     EXPECT_EQ(effects(), (std::vector<std::string>{"when tap any.mp3"}));
     host().frames(1);
-    EXPECT_TRUE(opened(kNames[n - 1].level1, n, false)) << scene_name();
+    EXPECT_EQ(scene_name(), kNames[n - 1].level1);
   }
 }
 
@@ -172,27 +162,31 @@ TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
     tap_node(s->level2_button);
     host().frames(1);
     EXPECT_EQ(effects(), (std::vector<std::string>{"when tap any.mp3"}));
-    EXPECT_TRUE(opened(kNames[n - 1].level2, n, false)) << scene_name();
+    EXPECT_EQ(scene_name(), kNames[n - 1].level2);
   }
 }
 
 TEST_F(LevelSelectionTest, FinaleOpensOnlyThroughTheLevelTwoKey) {
-  make_host();
-  host().store().set_int("level1", 1);
-  LevelSelection* s = open_levels(1);
-  tap_node(s->level3_button);
-  host().frames(1);
-  EXPECT_TRUE(effects().empty());
-  EXPECT_EQ(scene_name(), "level_screen");
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    restart_process();
+    make_host();
+    host().store().set_int("level" + std::to_string(2 * n - 1), 1);
+    LevelSelection* s = open_levels(n);
+    tap_node(s->level3_button);
+    host().frames(1);
+    EXPECT_TRUE(effects().empty()) << "completing level 1 alone never opens it";
+    EXPECT_EQ(scene_name(), kNames[n - 1].screen);
 
-  restart_process();
-  make_host();
-  host().store().set_int("level2", 1);
-  s = open_levels(1);
-  tap_node(s->level3_button);
-  EXPECT_EQ(effects(), (std::vector<std::string>{"when tap any.mp3"}));
-  host().frames(1);
-  EXPECT_TRUE(opened(kNames[0].finale, 1, true)) << scene_name();
+    restart_process();
+    make_host();
+    host().store().set_int("level" + std::to_string(2 * n), 1);
+    s = open_levels(n);
+    tap_node(s->level3_button);
+    EXPECT_EQ(effects(), (std::vector<std::string>{"when tap any.mp3"}));
+    host().frames(1);
+    EXPECT_EQ(scene_name(), kNames[n - 1].finale);
+  }
 }
 
 TEST_F(LevelSelectionTest, LevelsCompletedInThisRunAreOpenWhenTheScreenIsBuilt) {
@@ -234,7 +228,7 @@ TEST_F(LevelSelectionTest, TapOnBothLevelButtonsOpensLevelOneExceptInCaseThree) 
     const bool case3 = n == 3;
     EXPECT_EQ(effects().size(), case3 ? 2u : 1u);
     host().frames(1);
-    EXPECT_TRUE(opened(case3 ? kNames[n - 1].level2 : kNames[n - 1].level1, n, false)) << scene_name();
+    EXPECT_EQ(scene_name(), case3 ? kNames[n - 1].level2 : kNames[n - 1].level1);
   }
 }
 
