@@ -8,14 +8,14 @@ namespace dusk::headless {
 
 namespace {
 
-struct Spec {
+struct CommandInfo {
   const char* name;
   Command::Kind kind;
   int args;
   bool integer;  // arguments must be whole numbers
 };
 
-constexpr Spec kCommands[] = {
+constexpr CommandInfo kCommands[] = {
     {"wait", Command::Kind::kWait, 1, false},     {"frames", Command::Kind::kFrames, 1, true},
     {"tap", Command::Kind::kTap, 2, false},       {"down", Command::Kind::kDown, 2, false},
     {"move", Command::Kind::kMove, 2, false},     {"up", Command::Kind::kUp, 2, false},
@@ -58,16 +58,16 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* 
     std::istringstream words(raw);
     std::string name;
     if (!(words >> name)) continue;
-    const Spec* spec = nullptr;
-    for (const Spec& s : kCommands)
-      if (name == s.name) spec = &s;
-    if (!spec) return fail("unknown command '" + name + "'");
-    Command c{spec->kind, 0, 0, line_no};
+    const CommandInfo* info = nullptr;
+    for (const CommandInfo& s : kCommands)
+      if (name == s.name) info = &s;
+    if (!info) return fail("unknown command '" + name + "'");
+    Command c{info->kind, 0, 0, line_no};
     double* slots[2] = {&c.a, &c.b};
-    for (int i = 0; i < spec->args; ++i) {
+    for (int i = 0; i < info->args; ++i) {
       std::string w;
-      if (!(words >> w)) return fail("'" + name + "' needs " + std::to_string(spec->args) + " number(s)");
-      if (!parse_number(w, spec->integer, slots[i])) return fail("bad number '" + w + "'");
+      if (!(words >> w)) return fail("'" + name + "' needs " + std::to_string(info->args) + " number(s)");
+      if (!parse_number(w, info->integer, slots[i])) return fail("bad number '" + w + "'");
     }
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "' after '" + name + "'");
