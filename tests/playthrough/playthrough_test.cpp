@@ -1,0 +1,208 @@
+// The whole game from the main menu: all fifteen levels and the five verdicts, then a second
+// process on the same store that finds every case and level open. The run is also kept as
+// the replay script scripts/replays/playthrough.txt.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "game/app/game.h"
+#include "game/app/progress.h"
+#include "hosts/headless/script.h"
+#include "tests/playthrough/player.h"
+
+namespace dusk::test {
+namespace {
+
+const char* const kSearchClasses[5][2] = {{"case1_level1", "case1_leevl2"}, {"case2_level1", "case2_level2"},
+                                          {"case3_level1", "case3_level2"}, {"case4_level1", "case4_level2"},
+                                          {"case5_level1", "case5_level2"}};
+
+std::string finale_class(int n) { return "case" + std::to_string(n) + "_level3"; }
+
+bool parked(const Node* n) { return n && n->position() == Vec2{2000, 2000}; }
+
+// A fresh folder for the settings store, shared by the two "processes" of a test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dusk-playthrough-XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) path_ = made;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One process of the game: a host on a data folder, with the game bound to its entries.
+struct Process {
+  explicit Process(const std::string& data_dir) {
+    headless::HostOptions options;
+    options.assets_dir = DUSK_ASSETS_DIR;
+    options.data_dir = data_dir;
+    headless::GameHooks hooks;
+    hooks.native_init = [this](Director& d, int w, int h) {
+      if (!game) game = std::make_unique<game::Game>(d);
+      game->native_init(w, h);
+    };
+    host = std::make_unique<headless::HeadlessHost>(std::move(options), std::move(hooks));
+    host->start();
+  }
+  ~Process() {
+    game.reset();
+    host.reset();
+  }
+  std::unique_ptr<headless::HeadlessHost> host;
+  std::unique_ptr<game::Game> game;
+};
+
+class PlaythroughTest : public ::testing::Test {
+ protected:
+  void SetUp() override { game::reset_progress(); }
+};
+
+// From the launch to the case screen.
+void open_case_screen(Player& p) {
+  p.wait(2.0);  // the play button has slid in
+  p.tap_child("play_button");
+  p.wait(4.5);  // play's 1.0 s, then the case buttons land
+}
+
+std::vector<std::string> all_keys() {
+  std::vector<std::string> keys;
+  for (int n = 1; n <= 5; ++n) keys.emplace_back(game::case_key(n));
+  for (int n = 1; n <= 5; ++n)
+    for (int m = 1; m <= 2; ++m) keys.emplace_back(game::level_key(n, m));
+  std::sort(keys.begin(), keys.end());
+  for (std::string& k : keys) k += "=1";
+  return keys;
+}
+
+void play_whole_game(Player& p, headless::HeadlessHost& host) {
+  p.comment("The whole game from the main menu: fifteen levels and five solved cases, on a fresh store.");
+  p.comment("  duskledger --headless --replay scripts/replays/playthrough.txt");
+  p.comment("Written by playthrough_tests (DUSK_WRITE_REPLAYS=1 saves a new run); taps are read from the screens.");
+  open_case_screen(p);
+  ASSERT_EQ(p.running_class(), "Case_screen");
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    p.comment("Case " + std::to_string(n));
+    p.tap_child("case" + std::to_string(n) + "_button");
+    p.wait(3.0);  // the level buttons land
+    ASSERT_TRUE(p.running_class().starts_with("level_screen")) << p.running_class();
+    for (int m = 1; m <= 2; ++m) {
+      p.tap_child("level" + std::to_string(m) + "_button");
+      p.wait(0.1);
+      ASSERT_EQ(p.running_class(), kSearchClasses[n - 1][m - 1]);
+      p.win_search();
+      EXPECT_EQ(host.store().get_int(game::level_key(n, m)), 1);
+      p.tap_child("level_button");
+      p.wait(3.0);
+      ASSERT_TRUE(p.running_class().starts_with("level_screen")) << p.running_class();
+    }
+    p.tap_child("level3_button");
+    p.wait(0.1);
+    ASSERT_EQ(p.running_class(), finale_class(n));
+    p.solve_finale();
+    EXPECT_EQ(host.store().get_int(game::case_key(n)), 1);
+    EXPECT_EQ(game::case_word(n), 2);
+    p.tap_child("level_button");
+    p.wait(3.0);  // the case buttons land
+    ASSERT_EQ(p.running_class(), "Case_screen");
+  }
+  EXPECT_EQ(host.store_lines(), all_keys());
+}
+
+std::string script_text(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  out += "store\n";
+  return out;
+}
+
+TEST_F(PlaythroughTest, AllFifteenLevelsAndFiveVerdictsThenASecondRunFindsEverythingOpen) {
+  TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  std::vector<std::string> script;
+  {
+    Process first(dir.path());
+    Player p(*first.host);
+    play_whole_game(p, *first.host);
+    if (HasFatalFailure()) return;
+    // Case 5 opens no case: the last lock only covers the coming-soon sign.
+    const Node* lock5 = p.child("lock5");
+    ASSERT_NE(lock5, nullptr);
+    EXPECT_TRUE(parked(lock5));
+    script = p.script();
+  }
+
+  // The process ends; a new one starts on the same store with every word back at 1.
+  game::reset_progress();
+  Process second(dir.path());
+  Player q(*second.host);
+  open_case_screen(q);
+  ASSERT_EQ(q.running_class(), "Case_screen");
+  for (int k = 1; k <= 5; ++k) {
+    const Node* lock = q.child("lock" + std::to_string(k));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(parked(lock) && !lock->visible()) << "lock" << k;
+  }
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE("case " + std::to_string(n));
+    q.tap_child("case" + std::to_string(n) + "_button");
+    q.wait(3.0);
+    ASSERT_TRUE(q.running_class().starts_with("level_screen")) << q.running_class();
+    EXPECT_TRUE(parked(q.child("lock1")));
+    EXPECT_TRUE(parked(q.child("lock2")));
+    q.tap_child("level2_button");
+    q.wait(0.1);
+    EXPECT_EQ(q.running_class(), kSearchClasses[n - 1][1]);
+    q.back();
+    q.wait(3.0);
+    q.tap_child("level3_button");
+    q.wait(0.1);
+    EXPECT_EQ(q.running_class(), finale_class(n));
+    q.back();
+    q.wait(3.0);
+    ASSERT_EQ(q.running_class(), "Case_screen");
+  }
+
+  // The first run is the replay script; DUSK_WRITE_REPLAYS=1 saves it after a change.
+  const std::string text = script_text(script);
+  if (const char* write = std::getenv("DUSK_WRITE_REPLAYS"); write && std::string(write) == "1") {
+    std::ofstream(PLAYTHROUGH_SCRIPT) << text;
+  }
+  std::ifstream saved(PLAYTHROUGH_SCRIPT);
+  std::stringstream saved_text;
+  saved_text << saved.rdbuf();
+  EXPECT_EQ(saved_text.str(), text) << "scripts/replays/playthrough.txt is out of date: run this test with "
+                                       "DUSK_WRITE_REPLAYS=1 to save the current run";
+}
+
+TEST_F(PlaythroughTest, TheSavedReplayScriptSolvesEveryCase) {
+  std::ifstream in(PLAYTHROUGH_SCRIPT);
+  ASSERT_TRUE(in) << PLAYTHROUGH_SCRIPT;
+  headless::ScriptError error;
+  auto commands = headless::parse_script(in, &error);
+  ASSERT_TRUE(commands) << error.message;
+  TempDir dir;
+  Process run(dir.path());
+  headless::run_script(*run.host, *commands);
+  EXPECT_EQ(run.host->store_lines(), all_keys());
+  const auto scenes = run.host->trace().texts("scene");
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), finale_class(n)), 1) << n;
+  for (int n = 1; n <= 5; ++n)
+    for (int m = 0; m < 2; ++m) EXPECT_EQ(std::count(scenes.begin(), scenes.end(), kSearchClasses[n - 1][m]), 1);
+}
+
+}  // namespace
+}  // namespace dusk::test
