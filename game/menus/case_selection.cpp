@@ -52,10 +52,9 @@ constexpr double kSlideTime = 1.0;
 constexpr Vec2 kHomePlace{60, 700};
 constexpr double kHomeWait = 2.0;
 
-constexpr std::array<Sprite* Case_screen::*, kCases> kLocks{&Case_screen::lock1, &Case_screen::lock2,
-                                                              &Case_screen::lock3, &Case_screen::lock4,
-                                                              &Case_screen::lock5};
-constexpr std::array<Sprite* Case_screen::*, kCases> kCaseButtons{
+constexpr std::array<Sprite * Case_screen::*, kCases> kLocks{
+    &Case_screen::lock1, &Case_screen::lock2, &Case_screen::lock3, &Case_screen::lock4, &Case_screen::lock5};
+constexpr std::array<Sprite * Case_screen::*, kCases> kCaseButtons{
     &Case_screen::case1_button, &Case_screen::case2_button, &Case_screen::case3_button, &Case_screen::case4_button,
     &Case_screen::case5_button};
 

@@ -56,8 +56,8 @@ bool LevelSelection::init() {
   title->set_scale(0.0f);
   title->run_action(sequence(delay(kTitleWait), ease_bounce_out(scale_to(1.0, 1.0f))));
   for (const SlideNode& n : kSlideNodes) {
-    const std::string_view image =
-        n.level_image < 0 ? std::string_view(kLockImage) : family_.level_images[static_cast<std::size_t>(n.level_image)];
+    const std::string_view image = n.level_image < 0 ? std::string_view(kLockImage)
+                                                     : family_.level_images[static_cast<std::size_t>(n.level_image)];
     Sprite* s = add_sprite(n.name, image, n.start, kSlideScale);
     s->run_action(sequence(delay(n.delay), ease_back_out(move_to(kSlideTime, dp(n.place.x, n.place.y)))));
     this->*n.member = s;
@@ -138,11 +138,16 @@ void LevelSelection::on_back_key() { leave_for(case_selection_scene(director()))
 
 std::unique_ptr<Scene> level_selection_scene(Director& director, int case_number) {
   switch (case_number) {
-    case 1: return make_scene<level_screen>(director);
-    case 2: return make_scene<level_screen2>(director);
-    case 3: return make_scene<level_screen3>(director);
-    case 4: return make_scene<level_screen4>(director);
-    case 5: return make_scene<level_screen5>(director);
+    case 1:
+      return make_scene<level_screen>(director);
+    case 2:
+      return make_scene<level_screen2>(director);
+    case 3:
+      return make_scene<level_screen3>(director);
+    case 4:
+      return make_scene<level_screen4>(director);
+    case 5:
+      return make_scene<level_screen5>(director);
     default:
       log_format(director.logger(), "level selection: there is no case %d", case_number);
       return nullptr;

@@ -21,18 +21,22 @@ struct LevelFamily {
   bool resets_level1_word;
 };
 
+// clang-format off
 inline constexpr std::array<LevelFamily, 5> kLevelFamilies{{
-    {1, "level_screen", "case-1-title.png", {"case-1-level-1.png", "case-1-level-2.png", "case-1-levelscreen-3.png"},
-     true, "buttontap.mp3", true},
+    //  class            title               level 1, level 2, finale pictures
+    //  back grows in, back sound, level-1 reset
+    {1, "level_screen",  "case-1-title.png", {"case-1-level-1.png", "case-1-level-2.png", "case-1-levelscreen-3.png"},
+        true,  "buttontap.mp3", true},
     {2, "level_screen2", "case-2-title.png", {"case-2-level-1.png", "case-2-level-2.png", "case-2-levelscreen-3.png"},
-     false, "touch.mp3", true},
+        false, "touch.mp3",     true},
     {3, "level_screen3", "case-3-title.png", {"case-3-level-1.png", "case-3-level-2.png", "case-3-levelscreen-3.png"},
-     false, "buttontap.mp3", false},
+        false, "buttontap.mp3", false},
     {4, "level_screen4", "case-4-title.png", {"case-4-level-1.png", "case-4-level-2.png", "case-4-levelscreen-3.png"},
-     false, "buttontap.mp3", true},
+        false, "buttontap.mp3", true},
     {5, "level_screen5", "case-5-title.png", {"case-5-level-1.png", "case-5-level-2.png", "case-5-levelscreen-3.png"},
-     false, "buttontap.mp3", true},
+        false, "buttontap.mp3", true},
 }};
+// clang-format on
 static_assert(kLevelFamilies.size() == 5);
 
 // One case's level selection: two search levels and the finale, level 2 and the finale under

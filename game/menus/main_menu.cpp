@@ -72,7 +72,8 @@ void HelloWorld::build_title() {
   title = add_sprite("title", kTitleImage, kTitleStart, 1.2f);
   title->run_action(ease_bounce_out(move_to(0.5, dp(kTitlePlace.x, kTitlePlace.y))));
   // Breathes: back to the plain size, then wider again.
-  title->run_action(repeat_forever(sequence(delay(0.5), scale_to(1.0, uds(), uds()), scale_to(0.5, 1.2f * uds(), uds()))));
+  title->run_action(
+      repeat_forever(sequence(delay(0.5), scale_to(1.0, uds(), uds()), scale_to(0.5, 1.2f * uds(), uds()))));
 }
 
 void HelloWorld::build_officer() {
@@ -117,8 +118,8 @@ void HelloWorld::on_touches_began(const std::vector<Touch>& touches) {
     officer->run_action(sequence(scale_to(0.5, 0.68f), scale_to(0.5, 0.7f), scale_to(0.5, 0.68f), scale_to(0.5, 0.7f)));
   }
   if (hit(title)) {
-    title->run_action(sequence(rotate_to(0.4, 10), rotate_to(0.4, -10), rotate_to(0.4, 10), rotate_to(0.4, -10),
-                               rotate_to(0.3, 1)));
+    title->run_action(
+        sequence(rotate_to(0.4, 10), rotate_to(0.4, -10), rotate_to(0.4, 10), rotate_to(0.4, -10), rotate_to(0.3, 1)));
   }
   if (hit(rate_button)) {
     pulse(rate_button);
@@ -180,8 +181,8 @@ void HelloWorld::class_replace() { director().replace_scene(case_selection_scene
 std::unique_ptr<Scene> main_menu_scene(Director& director) { return make_scene<HelloWorld>(director); }
 
 void add_main_menu_assets(std::vector<std::string>& out) {
-  for (const char* f : {kBackgroundImage, kTitleImage, kOfficerImage, kPlayImage, kSoundOnImage, kSoundOffImage,
-                        kTapSound, kPlaySound})
+  for (const char* f :
+       {kBackgroundImage, kTitleImage, kOfficerImage, kPlayImage, kSoundOnImage, kSoundOffImage, kTapSound, kPlaySound})
     out.emplace_back(f);
   for (const SideButton& b : kSideButtons) out.emplace_back(b.image);
 }

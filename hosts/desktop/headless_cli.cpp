@@ -147,8 +147,8 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     commands = headless::parse_script(file, &script_error);
   }
   if (!commands) {
-    err << "duskledger: " << (opt.replay == "-" ? std::string("<stdin>") : opt.replay) << ": "
-        << script_error.message << '\n';
+    err << "duskledger: " << (opt.replay == "-" ? std::string("<stdin>") : opt.replay) << ": " << script_error.message
+        << '\n';
     return kExitBadInput;
   }
 

@@ -19,8 +19,14 @@ inline headless::GameHooks game_hooks(std::unique_ptr<game::Game>& game) {
             if (!game) game = std::make_unique<game::Game>(d);
             game->native_init(width, height);
           },
-      .on_background = [&game](Director&) { if (game) game->on_background(); },
-      .on_foreground = [&game](Director&) { if (game) game->on_foreground(); },
+      .on_background =
+          [&game](Director&) {
+            if (game) game->on_background();
+          },
+      .on_foreground =
+          [&game](Director&) {
+            if (game) game->on_foreground();
+          },
   };
 }
 

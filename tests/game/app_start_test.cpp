@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "game/app/game.h"
-#include "game/app/progress.h"
 #include "game/app/navigation.h"
+#include "game/app/progress.h"
 #include "game/menus/case_selection.h"
 #include "game/menus/help_screen.h"
 #include "game/menus/level_selection.h"
@@ -93,8 +93,8 @@ TEST_F(StartTest, BackgroundStopsFramesAndPausesMusicUntilForeground) {
   host().resume();
   EXPECT_TRUE(director().is_animating());
   EXPECT_FALSE(host().audio().music_paused());
-  EXPECT_EQ(trace("music"), (std::vector<std::string>{"play duskledgermain.mp3 loop", "volume 0.5", "volume 1.0",
-                                                       "pause", "resume"}));
+  EXPECT_EQ(trace("music"),
+            (std::vector<std::string>{"play duskledgermain.mp3 loop", "volume 0.5", "volume 1.0", "pause", "resume"}));
   host().frames(1);
   EXPECT_EQ(director().frames(), frames_before + 1);
 }

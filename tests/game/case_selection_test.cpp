@@ -1,8 +1,9 @@
 // Case selection: the build trace, the slides, the locks on a fresh store and after stored
 // keys, the per-frame pass, locked taps, the home button's growth and the Back key.
+#include "game/menus/case_selection.h"
+
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
-#include "game/menus/case_selection.h"
 #include "game/menus/main_menu.h"
 #include "tests/game/game_fixture.h"
 
@@ -32,8 +33,8 @@ TEST_F(CaseSelectionTest, EntryCallsTheAdvertAndLogsEachBuildStep) {
   host().wait(1.0);
   ASSERT_EQ(scene_name(), "Case_screen");
   EXPECT_EQ(host_methods(), (std::vector<std::string>{"showChartboost_FULLAD"}));
-  EXPECT_EQ(game_log(), (std::vector<std::string>{"CHARTBOOST FULLAD CALLED", "111", "222", "333", "444", "555",
-                                                  "666", "777", "888", "999", "1010", "1011", "1012", "1013"}));
+  EXPECT_EQ(game_log(), (std::vector<std::string>{"CHARTBOOST FULLAD CALLED", "111", "222", "333", "444", "555", "666",
+                                                  "777", "888", "999", "1010", "1011", "1012", "1013"}));
 }
 
 TEST_F(CaseSelectionTest, BuildsNodesInOrderAndSlidesEachLockWithItsButton) {
@@ -68,8 +69,8 @@ TEST_F(CaseSelectionTest, BuildsNodesInOrderAndSlidesEachLockWithItsButton) {
   EXPECT_NEAR(c->case4_button->position().x, 176, 0.01f);
   EXPECT_NEAR(c->case2_button->position().x, -504, 0.01f);
   host().wait(1.5);
-  for (const Place& p : {Place{1, {176, 537}}, Place{2, {504, 533}}, Place{3, {843, 529}}, Place{4, {176, 258}},
-                         Place{5, {504, 258}}}) {
+  for (const Place& p :
+       {Place{1, {176, 537}}, Place{2, {504, 533}}, Place{3, {843, 529}}, Place{4, {176, 258}}, Place{5, {504, 258}}}) {
     EXPECT_NEAR(c->case_button(p.k)->position().x, p.at.x, 0.01f) << p.k;
     EXPECT_NEAR(c->case_button(p.k)->position().y, p.at.y, 0.01f) << p.k;
   }

@@ -74,12 +74,31 @@ TEST(DuskledgerCli, MenuTourTracesEveryScreenSoundHostCallAndLogLine) {
                                       "showChartboost_FULLAD ()V found", "showChartboost_FULLAD ()V found",
                                       "showFullAd ()V found", "showChartboost_FULLAD ()V found"}));
   EXPECT_TRUE(in_order(kind(r, "music"), {"play duskledgermain.mp3 loop", "volume 0.5", "volume 1.0"}));
-  EXPECT_TRUE(in_order(kind(r, "log"),
-                       {"CHARTBOOST FULLAD CALLED", "more", "Android full screen called", "x--->966.000000,y--->150.000000",
-                        "CHARTBOOST FULLAD CALLED", "x--->581.000000,y--->310.000000", "CHARTBOOST FULLAD CALLED",
-                        "111", "222", "333", "444", "555", "666", "777", "888", "999", "1010", "1011", "1012", "1013",
-                        "Android full screen called", "x--->176.000000,y--->537.000000",
-                        "CHARTBOOST FULLAD CALLED", "111", "x--->50.000000,y--->700.000000"}));
+  EXPECT_TRUE(in_order(kind(r, "log"), {"CHARTBOOST FULLAD CALLED",
+                                        "more",
+                                        "Android full screen called",
+                                        "x--->966.000000,y--->150.000000",
+                                        "CHARTBOOST FULLAD CALLED",
+                                        "x--->581.000000,y--->310.000000",
+                                        "CHARTBOOST FULLAD CALLED",
+                                        "111",
+                                        "222",
+                                        "333",
+                                        "444",
+                                        "555",
+                                        "666",
+                                        "777",
+                                        "888",
+                                        "999",
+                                        "1010",
+                                        "1011",
+                                        "1012",
+                                        "1013",
+                                        "Android full screen called",
+                                        "x--->176.000000,y--->537.000000",
+                                        "CHARTBOOST FULLAD CALLED",
+                                        "111",
+                                        "x--->50.000000,y--->700.000000"}));
   // Time stamps: the play tap at 3.000 s opens the case selection at 4.000 s.
   EXPECT_NE(std::find(r.lines.begin(), r.lines.end(), "4.000 scene: Case_screen"), r.lines.end());
   EXPECT_TRUE(kind(r, "key").empty()) << "a fresh store";
@@ -143,7 +162,8 @@ TEST(DuskledgerCli, ListAssetsMatchesTheManifestBothWays) {
   std::vector<std::string> only_game, only_manifest;
   std::set_difference(game.begin(), game.end(), manifest.begin(), manifest.end(), std::back_inserter(only_game));
   std::set_difference(manifest.begin(), manifest.end(), game.begin(), game.end(), std::back_inserter(only_manifest));
-  EXPECT_TRUE(only_game.empty()) << "loaded by the game, missing from the manifest: " << ::testing::PrintToString(only_game);
+  EXPECT_TRUE(only_game.empty()) << "loaded by the game, missing from the manifest: "
+                                 << ::testing::PrintToString(only_game);
   EXPECT_TRUE(only_manifest.empty()) << "in the manifest, never loaded: " << ::testing::PrintToString(only_manifest);
 }
 #endif

@@ -1,6 +1,7 @@
 // The help screen: its page of text, the entry advert, the home button's wait and the Back key.
-#include "game/app/navigation.h"
 #include "game/menus/help_screen.h"
+
+#include "game/app/navigation.h"
 #include "game/menus/main_menu.h"
 #include "tests/game/game_fixture.h"
 

@@ -1,8 +1,9 @@
 // Level selection: the five family members and their differences, the locks on a fresh store
 // and after stored keys, the level-1 word reset, the case-3 difference, the back buttons.
+#include "game/menus/level_selection.h"
+
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
-#include "game/menus/level_selection.h"
 #include "tests/game/game_fixture.h"
 
 namespace dusk::test {
@@ -36,7 +37,6 @@ class LevelSelectionTest : public GameTest {
     clear_records();
     return s;
   }
-
 };
 
 TEST_F(LevelSelectionTest, EachCaseBuildsItsOwnPicturesInTheSharedOrder) {

@@ -1,10 +1,11 @@
 // The main menu: its nodes and entry animations, the touch table with its sounds, host calls
 // and log lines, the play delay, the help button, the sound toggle and the Back key.
+#include "game/menus/main_menu.h"
+
 #include <cmath>
 
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
-#include "game/menus/main_menu.h"
 #include "tests/game/game_fixture.h"
 
 namespace dusk::test {
@@ -25,19 +26,22 @@ class MainMenuTest : public GameTest {
 
 TEST_F(MainMenuTest, BuildsItsNodesInOrderAtTheirStartPlaces) {
   start();
-  EXPECT_EQ(host().dump(), (std::vector<std::string>{
-      "background image=main-screen-bg.png pos=(512.00,384.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
-      "title image=game-title.png pos=(558.85,5470.67) scale=(1.20,1.20) rot=0.00 opacity=255 visible=1 z=0",
-      "officer image=officer.png pos=(-180.45,88.44) scale=(0.70,0.70) rot=0.00 opacity=255 visible=1 z=0",
-      "play_button image=play.png pos=(1200.00,300.00) scale=(1.20,1.20) rot=0.00 opacity=255 visible=1 z=0",
-      "rate_button image=rate-us.png pos=(968.23,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
-      "share_button image=share.png pos=(969.20,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
-      "more_button image=More.png pos=(966.28,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
-      "video_button image=Video.png pos=(966.28,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
-      "help_button image=Help.png pos=(966.28,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
-      "sound_button image=MAIN_SCREEN_Sound_on.png pos=(75.00,2000.00) scale=(0.90,0.90) rot=0.00 opacity=255 "
-      "visible=1 z=0",
-  }));
+  EXPECT_EQ(
+      host().dump(),
+      (std::vector<std::string>{
+          "background image=main-screen-bg.png pos=(512.00,384.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 "
+          "z=0",
+          "title image=game-title.png pos=(558.85,5470.67) scale=(1.20,1.20) rot=0.00 opacity=255 visible=1 z=0",
+          "officer image=officer.png pos=(-180.45,88.44) scale=(0.70,0.70) rot=0.00 opacity=255 visible=1 z=0",
+          "play_button image=play.png pos=(1200.00,300.00) scale=(1.20,1.20) rot=0.00 opacity=255 visible=1 z=0",
+          "rate_button image=rate-us.png pos=(968.23,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
+          "share_button image=share.png pos=(969.20,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
+          "more_button image=More.png pos=(966.28,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
+          "video_button image=Video.png pos=(966.28,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
+          "help_button image=Help.png pos=(966.28,2000.00) scale=(1.00,1.00) rot=0.00 opacity=255 visible=1 z=0",
+          "sound_button image=MAIN_SCREEN_Sound_on.png pos=(75.00,2000.00) scale=(0.90,0.90) rot=0.00 opacity=255 "
+          "visible=1 z=0",
+      }));
   EXPECT_EQ(screen<HelloWorld>()->officer->anchor(), (Vec2{0.5f, 0.0f}));
 }
 
@@ -53,13 +57,12 @@ TEST_F(MainMenuTest, EntryAnimationsBringEveryNodeToItsPlace) {
     const Node* node;
     Vec2 at;
   };
-  for (const Place& p : {Place{m->title, {558.85498f, 547.668152f}}, Place{m->officer, {189.527542f, 88.440788f}},
-                         Place{m->play_button, {580.904358f, 310.069672f}},
-                         Place{m->rate_button, {968.227966f, 539.642822f}},
-                         Place{m->share_button, {969.200745f, 409.859406f}},
-                         Place{m->more_button, {966.282471f, 275.131104f}},
-                         Place{m->video_button, {966.282471f, 668.45343f}},
-                         Place{m->help_button, {966.282471f, 150.292587f}}, Place{m->sound_button, {63, 705}}}) {
+  for (const Place& p :
+       {Place{m->title, {558.85498f, 547.668152f}}, Place{m->officer, {189.527542f, 88.440788f}},
+        Place{m->play_button, {580.904358f, 310.069672f}}, Place{m->rate_button, {968.227966f, 539.642822f}},
+        Place{m->share_button, {969.200745f, 409.859406f}}, Place{m->more_button, {966.282471f, 275.131104f}},
+        Place{m->video_button, {966.282471f, 668.45343f}}, Place{m->help_button, {966.282471f, 150.292587f}},
+        Place{m->sound_button, {63, 705}}}) {
     EXPECT_NEAR(p.node->position().x, p.at.x, 0.01f) << p.node->name();
     EXPECT_NEAR(p.node->position().y, p.at.y, 0.01f) << p.node->name();
   }

@@ -1,12 +1,13 @@
 // Progress: the global words, the stored keys, the write protocol, reads before any write, a
 // failed flush that is kept and written later, and what survives a restart.
+#include "game/app/progress.h"
+
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
-#include "game/app/progress.h"
 #include "tests/game/game_fixture.h"
 
 namespace dusk::test {
@@ -18,9 +19,8 @@ namespace fs = std::filesystem;
 class TempFolder {
  public:
   TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("dusk-progress-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    path_ = fs::temp_directory_path() / ("dusk-progress-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
