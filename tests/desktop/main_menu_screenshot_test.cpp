@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +132,23 @@ TEST_F(DesktopReplay, ReplayedTapReachesTheSoundToggle) {
   ASSERT_TRUE(shot.load(dir_ / "after.png"));
   ASSERT_TRUE(off.load(asset("MAIN_SCREEN_Sound_off.png")));
   EXPECT_TRUE(near(shot_at(shot, x, y), off.at(off.w / 2, off.h / 2), 12));
+}
+
+// `surface` drops the window's GL context and makes a new one, as a phone does in the
+// background; the game rebuilds everything and the same frame looks the same.
+TEST_F(DesktopReplay, ContextLostMidReplayDrawsTheSameFrame) {
+  ASSERT_EQ(run("wait 1.5\n", "plain.png"), 0) << err_;
+  ASSERT_EQ(run("wait 1\nsurface 1024 768\nwait 0.5\n", "restored.png"), 0) << err_;
+  Image plain, restored;
+  ASSERT_TRUE(plain.load(dir_ / "plain.png"));
+  ASSERT_TRUE(restored.load(dir_ / "restored.png"));
+  ASSERT_EQ(plain.w * plain.h, restored.w * restored.h);
+  int worst = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(plain.w) * plain.h * 4; ++i)
+    worst = std::max(worst, std::abs(plain.px.get()[i] - restored.px.get()[i]));
+  EXPECT_LE(worst, 1);
+  EXPECT_EQ(err_.find("GL error"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("unknown"), std::string::npos) << err_;
 }
 
 TEST_F(DesktopReplay, BadScriptStopsWithStatusTwo) {
