@@ -27,6 +27,13 @@ void Game::native_init(int width, int height) {
   director_.reload_all_textures();
   director_.notifications().post("event_come_to_foreground");
   director_.restore_default_graphics();
+  // A re-created surface may have another size (a rotated or resized window): touches and the
+  // viewport must follow it, or taps land in the wrong place.
+  if (width > 0 && height > 0 &&
+      (director_.frame_size().width != static_cast<float>(width) ||
+       director_.frame_size().height != static_cast<float>(height))) {
+    director_.set_frame_size({static_cast<float>(width), static_cast<float>(height)});
+  }
 }
 
 // A host may report life-cycle changes before its surface exists; there is nothing to stop yet.

@@ -176,5 +176,18 @@ TEST_F(StartTest, AssetNamesAreSortedUniqueAndHoldEveryFileTheMenusLoad) {
   EXPECT_TRUE(listed("LiberationSans-Regular.ttf"));
 }
 
+TEST_F(StartTest, SurfaceRecreatedWithAnotherSizeKeepsTouchesOnTheirNodes) {
+  start();
+  host().wait(2.0);
+  host().surface(800, 1280);  // the activity came back with a rotated surface
+  host().frames(1);
+  EXPECT_EQ(director().win_size(), (Size{1024, 768})) << "the design space stays";
+  EXPECT_EQ(host().renderer().viewport_width(), 800);
+  clear_records();
+
+  host().tap(968.227966f, 539.642822f);  // the rate button, in design points
+  EXPECT_TRUE(host().log().contains("RATE US"));
+}
+
 }  // namespace
 }  // namespace dusk::test
