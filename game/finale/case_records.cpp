@@ -164,8 +164,7 @@ static_assert(decoy_counts_fit(), "the decoy position list has thirty points");
 // A std::array pads a short list with zeros; no object of any case lies at the origin.
 constexpr bool records_complete() {
   for (const CaseRecord& r : kRecords) {
-    if (r.class_name.empty() || r.background.empty() || r.evidence_panel.empty() || r.task_prompt.empty())
-      return false;
+    if (r.class_name.empty() || r.background.empty() || r.evidence_panel.empty() || r.task_prompt.empty()) return false;
     for (const Vec2& p : r.objects)
       if (p.x == 0.0f && p.y == 0.0f) return false;
   }

@@ -36,7 +36,7 @@ struct CaseRecord {
   // The image names do not tell which candidate did it; this does.
   Side criminal = Side::kRight;
   std::string_view criminal_portrait;
-  float officer_scale = 1.0f;  // times the design scale, both axes
+  float officer_scale = 1.0f;   // times the design scale, both axes
   std::string_view scan_image;  // empty when the case has no scanned evidence
   std::string_view task_prompt;
   std::string_view choice_title;  // image of choose_prompt

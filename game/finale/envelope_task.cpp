@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "game/finale/finale_files.h"
 #include "game/finale/finale_scene.h"
 
 namespace dusk::game {
@@ -12,21 +13,19 @@ constexpr double kVerdictDelay = 2.0;  // from the envelope tap
 constexpr double kBlinkSeconds = 2.0;
 constexpr int kBlinkTimes = 10;
 
-struct Digit {
-  const char* image;
-  Vec2 place;  // side by side on the page
-};
-constexpr std::array<Digit, 3> kDigits = {{{"1.png", {627, 403}}, {"3.png", {695, 403}}, {"6.png", {767, 403}}}};
+// Side by side on the page: 1, 3 and 6.
+constexpr std::array<Vec2, 3> kDigitPlaces = {{{627, 403}, {695, 403}, {767, 403}}};
 }  // namespace
 
 void EnvelopeTask::build_nodes(TaskSite site) {
   if (site != TaskSite::kAfterBoxes) return;
   FinaleScene& s = scene();
   task_prompt = s.add_parked("task_prompt", s.record().task_prompt);
-  envelope = s.add_parked("envelope", "envolope.png");
-  alphabet_page = s.add_parked("alphabet_page", "alphabets-page.png");
+  envelope = s.add_parked("envelope", kEnvelopeImage);
+  alphabet_page = s.add_parked("alphabet_page", kAlphabetPageImage);
   for (int i = 1; i <= 3; ++i) {
-    cipher_digits[i] = s.add_parked("cipher_digits[" + std::to_string(i) + "]", kDigits[static_cast<std::size_t>(i - 1)].image);
+    cipher_digits[i] =
+        s.add_parked("cipher_digits[" + std::to_string(i) + "]", kCipherDigitImages[static_cast<std::size_t>(i - 1)]);
     cipher_digits[i]->set_visible(false);
   }
 }
@@ -41,7 +40,7 @@ void EnvelopeTask::start() {
   s.place(envelope, 700, 480);
   s.place(task_prompt, 512, 620);
   for (int i = 1; i <= 3; ++i) {
-    const Vec2 p = kDigits[static_cast<std::size_t>(i - 1)].place;
+    const Vec2 p = kDigitPlaces[static_cast<std::size_t>(i - 1)];
     s.place(cipher_digits[i], p.x, p.y);
   }
   s.place(s.hand_pointer, 880, 485);
@@ -72,8 +71,8 @@ void EnvelopeTask::on_tap() {
 std::vector<Node*> EnvelopeTask::arrest_park_list() const {
   const FinaleScene& s = scene();
   std::vector<Node*> out(cipher_digits.begin(), cipher_digits.end());
-  out.insert(out.end(), {alphabet_page, task_prompt, s.match_label, s.candidate(s.record().criminal), s.left_box,
-                         s.right_box});
+  out.insert(out.end(),
+             {alphabet_page, task_prompt, s.match_label, s.candidate(s.record().criminal), s.left_box, s.right_box});
   return out;
 }
 

@@ -9,10 +9,14 @@ namespace dusk::game {
 
 std::unique_ptr<EvidenceTask> make_evidence_task(FinaleScene& scene, const CaseRecord& record) {
   switch (record.task) {
-    case TaskKind::kPuzzle: return std::make_unique<PuzzleTask>(scene);
-    case TaskKind::kEnvelope: return std::make_unique<EnvelopeTask>(scene);
-    case TaskKind::kSentence: return std::make_unique<SentenceTask>(scene);
-    case TaskKind::kMagnifier: break;
+    case TaskKind::kPuzzle:
+      return std::make_unique<PuzzleTask>(scene);
+    case TaskKind::kEnvelope:
+      return std::make_unique<EnvelopeTask>(scene);
+    case TaskKind::kSentence:
+      return std::make_unique<SentenceTask>(scene);
+    case TaskKind::kMagnifier:
+      break;
   }
   return std::make_unique<MagnifierTask>(scene);
 }

@@ -4,29 +4,18 @@
 #include <string_view>
 
 #include "game/finale/case_records.h"
+#include "game/finale/finale_files.h"
 #include "game/finale/puzzle_geometry.h"
 
 namespace dusk::game {
 
-namespace {
-// Files of the evidence phase and the verdict that no record names.
-constexpr std::string_view kFixedFiles[] = {
-    "Suspects-bg.png",  "suspect-panel.png", "panel-box-1.png",      "panel-box-2.png", "magnifying-glass.png",
-    "no-match-found.png", "match-found.png", "arrest.png",           "Hand-Tab-2.png",  "jail.png",
-    "officer.png",      "case_solved_panel.png", "case-solved.png",  "case-faild.png",  "level.png",
-    "replay.png",       "envolope.png",      "alphabets-page.png",   "1.png",           "3.png",
-    "6.png",            "polic witsal.mp3",  "lockupsound.mp3",
-};
-static_assert(std::size(kFixedFiles) == 23);
-}  // namespace
-
 std::vector<std::string> finale_asset_names() {
-  std::vector<std::string> out(std::begin(kFixedFiles), std::end(kFixedFiles));
+  std::vector<std::string> out(kFinaleFixedFiles.begin(), kFinaleFixedFiles.end());
   for (int n = 1; n <= kCaseCount; ++n) {
     const CaseRecord& r = case_record(n);
-    for (std::string_view f : {r.background, r.evidence_panel, r.left_candidate, r.right_candidate,
-                               r.criminal_portrait, r.scan_image, r.task_prompt, r.choice_title, r.button_sound,
-                               r.pick_sound, r.arrest_sound})
+    for (std::string_view f :
+         {r.background, r.evidence_panel, r.left_candidate, r.right_candidate, r.criminal_portrait, r.scan_image,
+          r.task_prompt, r.choice_title, r.button_sound, r.pick_sound, r.arrest_sound})
       if (!f.empty()) out.emplace_back(f);
     for (int k = 1; k <= 10; ++k) {
       const std::string family(r.image_family);

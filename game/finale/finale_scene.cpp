@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "game/app/navigation.h"
+#include "game/finale/finale_files.h"
 #include "game/platform/admob_helper.h"
 
 namespace dusk::game {
@@ -35,30 +36,30 @@ Sprite* FinaleScene::add_parked(std::string name, std::string_view file, int z, 
 // at its sites. Everything waits parked except the result panel and its buttons, which
 // wait straight above their final places so that they can slide down.
 void FinaleScene::build_result_nodes() {
-  suspects_backdrop = add_parked("suspects_backdrop", "Suspects-bg.png");
+  suspects_backdrop = add_parked("suspects_backdrop", kBackdropImage);
   evidence_panel = add_parked("evidence_panel", record_.evidence_panel);
   task_->build_nodes(TaskSite::kAfterEvidencePanel);
-  suspect_panel = add_parked("suspect_panel", "suspect-panel.png");
-  left_box = add_parked("left_box", "panel-box-1.png");
-  right_box = add_parked("right_box", "panel-box-2.png");
+  suspect_panel = add_parked("suspect_panel", kSuspectPanelImage);
+  left_box = add_parked("left_box", kLeftBoxImage);
+  right_box = add_parked("right_box", kRightBoxImage);
   task_->build_nodes(TaskSite::kAfterBoxes);
   left_candidate = add_parked("left_candidate", record_.left_candidate);
   right_candidate = add_parked("right_candidate", record_.right_candidate);
   task_->build_nodes(TaskSite::kAfterCandidates);
   choose_prompt = add_parked("choose_prompt", record_.choice_title);
   task_->build_nodes(TaskSite::kAfterChoosePrompt);
-  no_match_label = add_parked("no_match_label", "no-match-found.png", task_->result_label_z());
-  match_label = add_parked("match_label", "match-found.png", task_->result_label_z());
-  arrest_button = add_parked("arrest_button", "arrest.png");
-  hand_pointer = add_parked("hand_pointer", "Hand-Tab-2.png");
+  no_match_label = add_parked("no_match_label", kNoMatchImage, task_->result_label_z());
+  match_label = add_parked("match_label", kMatchImage, task_->result_label_z());
+  arrest_button = add_parked("arrest_button", kArrestImage);
+  hand_pointer = add_parked("hand_pointer", kHandImage);
   criminal_portrait = add_parked("criminal_portrait", record_.criminal_portrait);
-  jail_bars = add_parked("jail_bars", "jail.png");
-  officer = add_parked("officer", "officer.png", kFinaleZ, record_.officer_scale);
-  verdict_panel = add_sprite("verdict_panel", "case_solved_panel.png", {512, 2000}, 1.0f, kFinaleZ);
-  solved_title = add_sprite("solved_title", "case-solved.png", {512, 2000}, 1.0f, kFinaleZ);
-  failed_title = add_sprite("failed_title", "case-faild.png", {512, 2000}, 1.0f, kFinaleZ);
-  level_button = add_sprite("level_button", "level.png", {450, 2000}, 1.0f, kFinaleZ);
-  replay_button = add_sprite("replay_button", "replay.png", {575, 2000}, 1.0f, kFinaleZ);
+  jail_bars = add_parked("jail_bars", kJailImage);
+  officer = add_parked("officer", kOfficerImage, kFinaleZ, record_.officer_scale);
+  verdict_panel = add_sprite("verdict_panel", kVerdictPanelImage, {512, 2000}, 1.0f, kFinaleZ);
+  solved_title = add_sprite("solved_title", kSolvedTitleImage, {512, 2000}, 1.0f, kFinaleZ);
+  failed_title = add_sprite("failed_title", kFailedTitleImage, {512, 2000}, 1.0f, kFinaleZ);
+  level_button = add_sprite("level_button", kLevelButtonImage, {450, 2000}, 1.0f, kFinaleZ);
+  replay_button = add_sprite("replay_button", kReplayButtonImage, {575, 2000}, 1.0f, kFinaleZ);
 }
 
 std::unique_ptr<Scene> FinaleScene::exit_scene() { return case_selection_scene(director()); }
@@ -123,11 +124,16 @@ void FinaleScene::arm_verdict(Side picked_side, double arrest_delay, double fail
 
 std::unique_ptr<Scene> finale_scene(Director& director, int case_number) {
   switch (case_number) {
-    case 1: return make_scene<case1_level3>(director);
-    case 2: return make_scene<case2_level3>(director);
-    case 3: return make_scene<case3_level3>(director);
-    case 4: return make_scene<case4_level3>(director);
-    case 5: return make_scene<case5_level3>(director);
+    case 1:
+      return make_scene<case1_level3>(director);
+    case 2:
+      return make_scene<case2_level3>(director);
+    case 3:
+      return make_scene<case3_level3>(director);
+    case 4:
+      return make_scene<case4_level3>(director);
+    case 5:
+      return make_scene<case5_level3>(director);
     default:
       log_format(director.logger(), "finale: there is no case %d; staying on this screen", case_number);
       return nullptr;

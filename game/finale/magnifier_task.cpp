@@ -1,5 +1,6 @@
 #include "game/finale/magnifier_task.h"
 
+#include "game/finale/finale_files.h"
 #include "game/finale/finale_scene.h"
 
 namespace dusk::game {
@@ -19,7 +20,7 @@ void MagnifierTask::build_nodes(TaskSite site) {
     scan_evidence = s.add_parked("scan_evidence", s.record().scan_image);
     task_prompt = s.add_parked("task_prompt", s.record().task_prompt);
   } else if (site == TaskSite::kAfterChoosePrompt) {
-    magnifier = s.add_parked("magnifier", "magnifying-glass.png");
+    magnifier = s.add_parked("magnifier", kMagnifierImage);
   }
 }
 
@@ -61,8 +62,8 @@ std::vector<Node*> MagnifierTask::arrest_park_list() const {
 
 std::vector<Node*> MagnifierTask::fail_park_list() const {
   const FinaleScene& s = scene();
-  return {s.suspect_panel, s.left_box, s.right_box, s.candidate(other_side(s.record().criminal)), magnifier, task_prompt, s.no_match_label,
-          scan_evidence};
+  return {s.suspect_panel, s.left_box,  s.right_box,      s.candidate(other_side(s.record().criminal)),
+          magnifier,       task_prompt, s.no_match_label, scan_evidence};
 }
 
 }  // namespace dusk::game

@@ -26,11 +26,11 @@ struct PieceSet {
 // Builds one sprite per spot, parked, named "<member>[i]"; `after` runs after each is added
 // (the build traces of case 5).
 template <std::size_t N, class After>
-void build_parked(FinaleScene& s, Numbered<Sprite*, N>& into, const char* member,
-                  const std::array<PieceSpot, N>& spots, After after) {
+void build_parked(FinaleScene& s, Numbered<Sprite*, N>& into, const char* member, const std::array<PieceSpot, N>& spots,
+                  After after) {
   for (int i = 1; i <= static_cast<int>(N); ++i) {
-    into[i] = s.add_parked(std::string(member) + "[" + std::to_string(i) + "]",
-                           spots[static_cast<std::size_t>(i - 1)].image);
+    into[i] =
+        s.add_parked(std::string(member) + "[" + std::to_string(i) + "]", spots[static_cast<std::size_t>(i - 1)].image);
     after(i);
   }
 }

@@ -14,7 +14,9 @@ constexpr std::uint8_t kFaint = 80;
 void SentenceTask::build_nodes(TaskSite site) {
   FinaleScene& s = scene();
   switch (site) {
-    case TaskSite::kAfterEvidencePanel: s.log_line("l5-2-2"); break;
+    case TaskSite::kAfterEvidencePanel:
+      s.log_line("l5-2-2");
+      break;
     case TaskSite::kAfterBoxes:
       task_prompt = s.add_parked("task_prompt", s.record().task_prompt);
       build_parked(s, puzzle_slots, "puzzle_slots", kCase5Picture, [&](int i) {
@@ -32,8 +34,11 @@ void SentenceTask::build_nodes(TaskSite site) {
         if (i == 1) s.log_line("l5-2-5");
       });
       break;
-    case TaskSite::kAfterCandidates: s.log_line("l5-2-6"); break;
-    case TaskSite::kAfterChoosePrompt: break;
+    case TaskSite::kAfterCandidates:
+      s.log_line("l5-2-6");
+      break;
+    case TaskSite::kAfterChoosePrompt:
+      break;
   }
 }
 

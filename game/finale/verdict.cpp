@@ -1,6 +1,7 @@
 // The verdict that ends a finale: the arrest of the criminal and the solved result, or the
 // failed result. arrest_come and case_failed are armed only by the task outcome.
 #include "game/app/progress.h"
+#include "game/finale/finale_files.h"
 #include "game/finale/finale_scene.h"
 #include "game/platform/admob_helper.h"
 
@@ -12,8 +13,6 @@ constexpr double kSlideSeconds = 1.0;
 constexpr double kBlinkSeconds = 2.0;
 constexpr int kBlinkTimes = 10;
 constexpr double kSwingStep = 0.5;
-constexpr const char* kSiren = "polic witsal.mp3";
-constexpr const char* kLockUp = "lockupsound.mp3";
 }  // namespace
 
 void FinaleScene::arrest_come() {
@@ -25,16 +24,15 @@ void FinaleScene::arrest_come() {
   arrest_button->run_action(blink(kBlinkSeconds, kBlinkTimes));
   place(hand_pointer, 500, 200);
   // Swings beside the button with a half-second rest at x 520 in every round.
-  hand_pointer->run_action(repeat_forever(sequence(move_to(kSwingStep, dp(520, 200)),
-                                                   move_to(kSwingStep, dp(470, 200)),
+  hand_pointer->run_action(repeat_forever(sequence(move_to(kSwingStep, dp(520, 200)), move_to(kSwingStep, dp(470, 200)),
                                                    move_to(kSwingStep, dp(520, 200)))));
 }
 
 // No flag guards the arrest: the button is out of reach before arrest_come and this parks it.
 void FinaleScene::arrest_step() {
   play_effect(record_.arrest_sound);
-  play_effect(kSiren);
-  play_effect(kLockUp);
+  play_effect(kSirenSound);
+  play_effect(kLockUpSound);
   park(arrest_button);
   place(jail_bars, 300, 384);  // built after the portrait, so it draws over it
   place(officer, 700, 200);

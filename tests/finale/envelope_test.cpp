@@ -63,8 +63,8 @@ TEST_F(EnvelopeTest, OneTapWhileItBlinksOpensItAndShowsTheResultOnTheSameTouch) 
     bool arrest;
   };
   // In case 4 the right candidate is the criminal.
-  for (const Outcome& o : {Outcome{Side::kRight, "match-found.png", true},
-                           Outcome{Side::kLeft, "no-match-found.png", false}}) {
+  for (const Outcome& o :
+       {Outcome{Side::kRight, "match-found.png", true}, Outcome{Side::kLeft, "no-match-found.png", false}}) {
     SCOPED_TRACE(o.label);
     game::reset_progress();
     start_finale(4);
@@ -124,7 +124,8 @@ TEST_F(EnvelopeTest, ParkLists) {
   FinaleScene& s = scene();
   EnvelopeTask& t = envelope_task();
   std::vector<Node*> arrest(t.cipher_digits.begin(), t.cipher_digits.end());
-  arrest.insert(arrest.end(), {t.alphabet_page, t.task_prompt, s.match_label, s.right_candidate, s.left_box, s.right_box});
+  arrest.insert(arrest.end(),
+                {t.alphabet_page, t.task_prompt, s.match_label, s.right_candidate, s.left_box, s.right_box});
   std::vector<Node*> fail(t.cipher_digits.begin(), t.cipher_digits.end());
   fail.insert(fail.end(), {t.alphabet_page, s.suspect_panel, s.left_box, s.right_box, s.left_candidate, t.task_prompt,
                            s.no_match_label});

@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "game/app/design.h"
+#include "game/app/navigation.h"
+#include "game/app/progress.h"
 #include "game/finale/envelope_task.h"
 #include "game/finale/magnifier_task.h"
 #include "game/finale/puzzle_task.h"
 #include "game/finale/sentence_task.h"
-#include "game/app/navigation.h"
-#include "game/app/progress.h"
 #include "game/level/solver.h"
 
 namespace dusk::test {

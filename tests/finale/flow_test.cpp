@@ -35,8 +35,8 @@ Names join(std::initializer_list<Names> parts) {
 const Names kHead = {"suspects_backdrop", "evidence_panel", "suspect_panel", "left_box", "right_box"};
 const Names kCandidates = {"left_candidate", "right_candidate"};
 const Names kLabels = {"no_match_label", "match_label"};
-const Names kTail = {"arrest_button", "hand_pointer", "criminal_portrait", "jail_bars", "officer",
-                     "verdict_panel", "solved_title",  "failed_title",      "level_button", "replay_button"};
+const Names kTail = {"arrest_button", "hand_pointer", "criminal_portrait", "jail_bars",    "officer",
+                     "verdict_panel", "solved_title", "failed_title",      "level_button", "replay_button"};
 
 struct BuildCase {
   int number;
@@ -46,23 +46,43 @@ struct BuildCase {
 };
 
 const BuildCase kBuildCases[] = {
-    {1, "case1_level3",
+    {1,
+     "case1_level3",
      join({kHead, kCandidates, {"scan_evidence", "task_prompt", "choose_prompt", "magnifier"}, kLabels, kTail}),
      {}},
-    {2, "case2_level3",
+    {2,
+     "case2_level3",
      join({kHead, kCandidates, {"scan_evidence", "task_prompt", "choose_prompt", "magnifier"}, kLabels, kTail}),
      {}},
     {3, "case3_level3",
-     join({kHead, {"task_prompt"}, numbered("puzzle_slots", 5), numbered("puzzle_pieces", 5), kCandidates,
-           {"choose_prompt"}, kTail}),
+     join({kHead,
+           {"task_prompt"},
+           numbered("puzzle_slots", 5),
+           numbered("puzzle_pieces", 5),
+           kCandidates,
+           {"choose_prompt"},
+           kTail}),
      kLabels},
-    {4, "case4_level3",
-     join({kHead, {"task_prompt", "envelope", "alphabet_page"}, numbered("cipher_digits", 3), kCandidates,
-           {"choose_prompt"}, kLabels, kTail}),
+    {4,
+     "case4_level3",
+     join({kHead,
+           {"task_prompt", "envelope", "alphabet_page"},
+           numbered("cipher_digits", 3),
+           kCandidates,
+           {"choose_prompt"},
+           kLabels,
+           kTail}),
      {}},
     {5, "case5_level3",
-     join({kHead, {"task_prompt"}, numbered("puzzle_slots", 5), numbered("puzzle_pieces", 5),
-           numbered("sentence_slots", 4), numbered("sentence_pieces", 4), kCandidates, {"choose_prompt"}, kTail}),
+     join({kHead,
+           {"task_prompt"},
+           numbered("puzzle_slots", 5),
+           numbered("puzzle_pieces", 5),
+           numbered("sentence_slots", 4),
+           numbered("sentence_pieces", 4),
+           kCandidates,
+           {"choose_prompt"},
+           kTail}),
      kLabels},
 };
 
@@ -100,8 +120,8 @@ TEST_P(FinaleBuildTest, BuildsItsNodesInOrderAndParksAllButTheWaitingResult) {
   EXPECT_EQ(s.left_candidate->image(), r.left_candidate);
   EXPECT_EQ(s.right_candidate->image(), r.right_candidate);
   EXPECT_EQ(s.criminal_portrait->image(), r.criminal_portrait);
-  EXPECT_EQ(s.choose_prompt->image(), c.number == 4 ? "set-this-alphabets-number.png"
-                                                     : "guess-and-choose-the-criminal.png");
+  EXPECT_EQ(s.choose_prompt->image(),
+            c.number == 4 ? "set-this-alphabets-number.png" : "guess-and-choose-the-criminal.png");
   EXPECT_FLOAT_EQ(s.officer->scale_x(), c.number == 1 ? 0.9f : 1.0f);
   EXPECT_FLOAT_EQ(s.officer->scale_y(), c.number == 1 ? 0.9f : 1.0f);
   EXPECT_EQ(s.time_left, 120.0f);
@@ -278,11 +298,21 @@ class FinaleExitTest : public FinaleTest, public ::testing::WithParamInterface<P
   void reach(Phase phase) {
     start_finale(2);
     switch (phase) {
-      case Phase::kSearch: wait(5); break;
-      case Phase::kEvidencePanel: win_search(); break;
-      case Phase::kChoice: win_search(), open_choice(); break;
-      case Phase::kTask: reach_task(Side::kRight); break;
-      case Phase::kTimeUp: wait(122); break;
+      case Phase::kSearch:
+        wait(5);
+        break;
+      case Phase::kEvidencePanel:
+        win_search();
+        break;
+      case Phase::kChoice:
+        win_search(), open_choice();
+        break;
+      case Phase::kTask:
+        reach_task(Side::kRight);
+        break;
+      case Phase::kTimeUp:
+        wait(122);
+        break;
     }
   }
 };

@@ -103,8 +103,8 @@ TEST_P(MagnifierTest, ParkListsTakeTheTaskAwayAndKeepTheFrameOnlyForTheArrest) {
   reach_task(Side::kRight);
   FinaleScene& s = scene();
   MagnifierTask& t = glass_task();
-  const std::vector<Node*> arrest = {s.left_box, s.right_box, s.right_candidate, t.magnifier, t.task_prompt,
-                                     s.match_label, t.scan_evidence};
+  const std::vector<Node*> arrest = {s.left_box,    s.right_box,   s.right_candidate, t.magnifier,
+                                     t.task_prompt, s.match_label, t.scan_evidence};
   const std::vector<Node*> fail = {s.suspect_panel, s.left_box,    s.right_box,      s.left_candidate,
                                    t.magnifier,     t.task_prompt, s.no_match_label, t.scan_evidence};
   EXPECT_EQ(t.arrest_park_list(), arrest);

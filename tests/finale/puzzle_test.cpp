@@ -137,7 +137,8 @@ TEST_F(PuzzleTest, APieceOnAnotherPiecesSlotIsNotPlacedAndCanBeTakenAgain) {
   int mover = 0, host_slot = 0;
   for (int i = 1; i <= 5 && !mover; ++i)
     for (int j = 1; j <= 5 && !mover; ++j)
-      if (i != j && !box_at(piece(i), slot(j)->position()).intersects(slot(i)->bounding_box())) mover = i, host_slot = j;
+      if (i != j && !box_at(piece(i), slot(j)->position()).intersects(slot(i)->bounding_box()))
+        mover = i, host_slot = j;
   ASSERT_NE(mover, 0);
 
   drag(piece(mover)->position(), slot(host_slot)->position());
@@ -183,8 +184,8 @@ TEST_F(PuzzleTest, TheTouchThatPlacesTheFifthPieceShowsTheResultAndLaterTouchesC
     bool arrest;
   };
   // In case 3 the left candidate is the criminal.
-  for (const Outcome& o : {Outcome{Side::kLeft, "match-found.png", true},
-                           Outcome{Side::kRight, "no-match-found.png", false}}) {
+  for (const Outcome& o :
+       {Outcome{Side::kLeft, "match-found.png", true}, Outcome{Side::kRight, "no-match-found.png", false}}) {
     SCOPED_TRACE(o.label);
     game::reset_progress();
     start(o.pick);
@@ -227,7 +228,8 @@ TEST_F(PuzzleTest, ParkLists) {
   std::vector<Node*> arrest(t.puzzle_slots.begin(), t.puzzle_slots.end());
   arrest.insert(arrest.end(), {t.task_prompt, s.match_label});
   std::vector<Node*> fail(t.puzzle_slots.begin(), t.puzzle_slots.end());
-  fail.insert(fail.end(), {s.suspect_panel, s.left_box, s.right_box, s.left_candidate, t.task_prompt, s.no_match_label});
+  fail.insert(fail.end(),
+              {s.suspect_panel, s.left_box, s.right_box, s.left_candidate, t.task_prompt, s.no_match_label});
   EXPECT_EQ(t.arrest_park_list(), arrest);
   EXPECT_EQ(t.fail_park_list(), fail);
 }

@@ -45,8 +45,7 @@ TEST_F(SentenceTest, TaskStartLaysOutBothSetsAndKeepsTheSentenceSlotsHidden) {
       EXPECT_EQ(t.puzzle_pieces[i]->image(), "evidence-part-" + std::to_string(i) + ".png");
       EXPECT_FALSE(t.puzzle_pieces[i]->bounding_box().intersects(t.puzzle_slots[i]->bounding_box())) << i;
     }
-    const char* words[] = {"sentence-part-3.png", "sentence-part-4.png", "sentence-part-1.png",
-                           "sentence-part-2.png"};
+    const char* words[] = {"sentence-part-3.png", "sentence-part-4.png", "sentence-part-1.png", "sentence-part-2.png"};
     for (int j = 1; j <= 4; ++j) {
       const game::PieceSpot& spot = kCase5Sentence[static_cast<std::size_t>(j - 1)];
       EXPECT_TRUE(at(word_slot(j), spot.slot.x, spot.slot.y)) << j;
@@ -144,8 +143,8 @@ TEST_F(SentenceTest, TheFourthWordShowsTheResultAtOnceAndLaterTouchesChangeNothi
     bool arrest;
   };
   // In case 5 the right candidate is the criminal.
-  for (const Outcome& o : {Outcome{Side::kRight, "match-found.png", true},
-                           Outcome{Side::kLeft, "no-match-found.png", false}}) {
+  for (const Outcome& o :
+       {Outcome{Side::kRight, "match-found.png", true}, Outcome{Side::kLeft, "no-match-found.png", false}}) {
     SCOPED_TRACE(o.label);
     game::reset_progress();
     start(o.pick);
@@ -193,7 +192,8 @@ TEST_F(SentenceTest, ParkLists) {
   std::vector<Node*> fail(t.puzzle_slots.begin(), t.puzzle_slots.end());
   fail.insert(fail.end(), t.sentence_pieces.begin(), t.sentence_pieces.end());
   fail.insert(fail.end(), t.sentence_slots.begin(), t.sentence_slots.end());
-  fail.insert(fail.end(), {s.suspect_panel, s.left_box, s.right_box, s.left_candidate, t.task_prompt, s.no_match_label});
+  fail.insert(fail.end(),
+              {s.suspect_panel, s.left_box, s.right_box, s.left_candidate, t.task_prompt, s.no_match_label});
   EXPECT_EQ(t.arrest_park_list(), arrest);
   EXPECT_EQ(t.fail_park_list(), fail);
 }

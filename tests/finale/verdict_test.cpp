@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/app/progress.h"
+#include "game/finale/puzzle_task.h"
 #include "tests/finale/finale_fixture.h"
 
 namespace dusk::test {
@@ -66,8 +67,8 @@ TEST_P(VerdictTest, CriminalPickedArrestJailAndSolvedResult) {
   // The arrest tap: three sounds in this order, jail over the portrait, officer, hand stopped.
   host->audio().clear();
   tap_node(s.arrest_button);
-  EXPECT_EQ(effects(), (std::vector<std::string>{std::string(s.record().arrest_sound), "polic witsal.mp3",
-                                                 "lockupsound.mp3"}));
+  EXPECT_EQ(effects(),
+            (std::vector<std::string>{std::string(s.record().arrest_sound), "polic witsal.mp3", "lockupsound.mp3"}));
   EXPECT_TRUE(parked(s.arrest_button));
   EXPECT_TRUE(at(s.jail_bars, 300, 384));
   EXPECT_TRUE(at(s.officer, 700, 200));
@@ -166,6 +167,53 @@ TEST_P(VerdictTest, ResultButtonsLeadToCaseSelectionAndToAFreshFinale) {
   frames(1);
   EXPECT_EQ(running_class(), "Case_screen");
 }
+
+// The replay button of every result starts the finale from its search, with nothing kept.
+enum class Result { kTimeUp, kSolved, kFailed };
+
+class ReplayTest : public FinaleTest, public ::testing::WithParamInterface<Result> {};
+
+TEST_P(ReplayTest, ReplayStartsAFreshFinale) {
+  start_finale(3);
+  switch (GetParam()) {
+    case Result::kTimeUp:
+      wait(122);
+      break;
+    case Result::kSolved:
+      reach_task(Side::kLeft);
+      wait(complete_task());
+      tap_node(scene().arrest_button);
+      wait(3.5);
+      break;
+    case Result::kFailed:
+      reach_task(Side::kRight);
+      wait(complete_task() + 1.5);
+      break;
+  }
+  FinaleScene* old = &scene();
+  ASSERT_TRUE(at(old->replay_button, 575, 320));
+  tap_node(old->replay_button);
+  frames(1);
+  ASSERT_EQ(running_class(), "case3_level3");
+  FinaleScene& fresh = scene();
+  EXPECT_NE(&fresh, old);
+  EXPECT_EQ(fresh.time_left, 120.0f);
+  EXPECT_EQ(fresh.hints_left, 2);
+  EXPECT_EQ(fresh.second_page, 0);
+  EXPECT_EQ(fresh.picked_left + fresh.picked_right, 0);
+  for (int k = 1; k <= 10; ++k) EXPECT_EQ(fresh.found[k], 0);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(task<game::PuzzleTask>().piece_state[i], 0);
+  EXPECT_TRUE(at(fresh.silhouettes[1], 253, 722));
+  EXPECT_TRUE(parked(fresh.suspects_backdrop));
+  EXPECT_TRUE(at(fresh.level_button, 450, 2000));
+  // The store keeps what a solve wrote; the fresh scene writes nothing of its own.
+  EXPECT_EQ(host->store().get_int("case3"), GetParam() == Result::kSolved ? 1 : 0);
+  // And it plays: its search runs its countdown again.
+  wait(1.0);
+  EXPECT_EQ(fresh.time_label->string(), "01:59");
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, ReplayTest, ::testing::Values(Result::kTimeUp, Result::kSolved, Result::kFailed));
 
 INSTANTIATE_TEST_SUITE_P(Cases, VerdictTest, ::testing::Range(1, 6),
                          [](const auto& info) { return "case" + std::to_string(info.param); });

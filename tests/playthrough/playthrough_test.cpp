@@ -17,8 +17,10 @@
 namespace dusk::test {
 namespace {
 
-const char* const kSearchClasses[5][2] = {{"case1_level1", "case1_leevl2"}, {"case2_level1", "case2_level2"},
-                                          {"case3_level1", "case3_level2"}, {"case4_level1", "case4_level2"},
+const char* const kSearchClasses[5][2] = {{"case1_level1", "case1_leevl2"},
+                                          {"case2_level1", "case2_level2"},
+                                          {"case3_level1", "case3_level2"},
+                                          {"case4_level1", "case4_level2"},
                                           {"case5_level1", "case5_level2"}};
 
 std::string finale_class(int n) { return "case" + std::to_string(n) + "_level3"; }
@@ -198,8 +200,7 @@ TEST_F(PlaythroughTest, TheSavedReplayScriptSolvesEveryCase) {
   headless::run_script(*run.host, *commands);
   EXPECT_EQ(run.host->store_lines(), all_keys());
   const auto scenes = run.host->trace().texts("scene");
-  for (int n = 1; n <= 5; ++n)
-    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), finale_class(n)), 1) << n;
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(std::count(scenes.begin(), scenes.end(), finale_class(n)), 1) << n;
   for (int n = 1; n <= 5; ++n)
     for (int m = 0; m < 2; ++m) EXPECT_EQ(std::count(scenes.begin(), scenes.end(), kSearchClasses[n - 1][m]), 1);
 }
