@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 
+#include "hosts/headless/monkey.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::desktop {
@@ -20,7 +21,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: duskledger --headless [--replay FILE|-] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-    "                  [--size WxH] [--host-missing NAME,...]\n";
+    "                  [--size WxH] [--host-missing NAME,...]\n"
+    "       duskledger --headless --monkey SECONDS [--seed N] [--data-dir DIR] [--assets DIR]\n";
 
 struct Options {
   std::string replay = "-";
@@ -29,6 +31,7 @@ struct Options {
   std::uint32_t seed = 1;
   int width = 1024, height = 768;
   std::vector<std::string> host_missing;
+  std::optional<double> monkey_seconds;  // a random soak instead of a script
 };
 
 template <class T>
@@ -71,7 +74,7 @@ std::string parse_options(const std::vector<std::string>& args, Options* o) {
       return std::nullopt;
     };
     if (name != "--replay" && name != "--data-dir" && name != "--assets" && name != "--seed" && name != "--size" &&
-        name != "--host-missing")
+        name != "--host-missing" && name != "--monkey")
       return "unknown option '" + args[i] + "'";
     const std::optional<std::string> v = take();
     if (!v) return "'" + name + "' needs a value";
@@ -83,6 +86,10 @@ std::string parse_options(const std::vector<std::string>& args, Options* o) {
       o->assets_dir = *v;
     } else if (name == "--seed") {
       if (!parse_whole(*v, &o->seed)) return "bad seed '" + *v + "'";
+    } else if (name == "--monkey") {
+      double seconds = 0;
+      if (!parse_whole(*v, &seconds) || !(seconds >= 0) || seconds > 1e7) return "bad soak length '" + *v + "'";
+      o->monkey_seconds = seconds;
     } else if (name == "--size") {
       if (!parse_size(*v, &o->width, &o->height)) return "bad size '" + *v + "' (want WxH, e.g. 1024x768)";
     } else {
@@ -136,7 +143,9 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   // The whole script is read before the game starts, so a bad line costs no half run.
   headless::ScriptError script_error;
   std::optional<std::vector<headless::Command>> commands;
-  if (opt.replay == "-") {
+  if (opt.monkey_seconds) {
+    commands.emplace();
+  } else if (opt.replay == "-") {
     commands = headless::parse_script(in, &script_error);
   } else {
     std::ifstream file(opt.replay);
@@ -173,8 +182,16 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     headless::HeadlessHost host(host_options, game_hooks(game));
     // The trace streams out; keeping every line as well would only grow with long replays.
     host.trace().set_keep(false);
-    host.start();
-    headless::run_script(host, *commands);
+    if (opt.monkey_seconds) {
+      // A soak prints its summary, not the trace of hours of random taps.
+      host.trace().set_stream(nullptr);
+      host.log().set_keep(false);
+      host.start();
+      headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed), out);
+    } else {
+      host.start();
+      headless::run_script(host, *commands);
+    }
   }
   return kExitOk;
 }

@@ -80,6 +80,7 @@ class HeadlessHost {
   RecordingHostBridge& host_bridge() { return bridge_; }
   RecordingLog& log() { return log_; }
   SettingsStore& store() { return recording_store_; }
+  const std::vector<std::string>& store_writes() const { return recording_store_.writes(); }
   Layer* layer() const;
 
  private:

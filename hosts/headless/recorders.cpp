@@ -68,6 +68,7 @@ std::vector<std::string> RecordingAudio::effects_played() const {
 
 void RecordingStore::set_int(std::string_view key, int value) {
   inner_.set_int(key, value);
+  writes_.emplace_back(key);
   trace_.emit("store", "set " + std::string(key) + " " + std::to_string(value));
 }
 
@@ -96,7 +97,7 @@ std::vector<std::string> RecordingHostBridge::methods_called() const {
 }
 
 void RecordingLog::write(std::string_view line) {
-  lines_.emplace_back(line);
+  if (keep_) lines_.emplace_back(line);
   trace_.emit("log", line);
 }
 

@@ -98,11 +98,14 @@ class RecordingStore final : public SettingsStore {
   bool flush() override;
   std::unordered_map<std::string, int> snapshot() const override { return inner_.snapshot(); }
   int flushes() const { return flushes_; }
+  // Keys written so far, in order.
+  const std::vector<std::string>& writes() const { return writes_; }
 
  private:
   SettingsStore& inner_;
   Trace& trace_;
   int flushes_ = 0;
+  std::vector<std::string> writes_;
 };
 
 // A host whose methods all exist except the ones named missing.
@@ -135,10 +138,13 @@ class RecordingLog final : public Log {
   const std::vector<std::string>& lines() const { return lines_; }
   bool contains(std::string_view line) const;
   void clear() { lines_.clear(); }
+  // Long soaks log every touch; they pass the lines on without keeping them.
+  void set_keep(bool keep) { keep_ = keep; }
 
  private:
   Trace& trace_;
   std::vector<std::string> lines_;
+  bool keep_ = true;
 };
 
 }  // namespace dusk::headless

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/sprite.h"
+#include "hosts/headless/host.h"
+#include "hosts/headless/script.h"
+
+namespace dusk::headless {
+namespace {
+
+// A screen that records where touches land, in scene coordinates.
+class Probe final : public Layer {
+ public:
+  using Layer::Layer;
+  std::string_view class_name() const override { return "Probe"; }
+  void on_touches_began(const std::vector<Touch>& t) override { began.push_back(scene_point(t.front())); }
+  void on_back_key() override { ++backs; }
+  std::vector<Vec2> began;
+  int backs = 0;
+};
+
+struct Started {
+  std::unique_ptr<HeadlessHost> host;
+  Probe* probe = nullptr;
+};
+
+Started start(int w, int h, std::ostream* out = nullptr) {
+  Started s;
+  HostOptions o;
+  o.assets_dir = DUSK_TEST_ASSETS_DIR;
+  o.width = w;
+  o.height = h;
+  o.trace_out = out;
+  GameHooks hooks;
+  hooks.native_init = [&s](Director& d, int width, int height) {
+    d.set_frame_size({static_cast<float>(width), static_cast<float>(height)});
+    d.set_design_resolution({1024, 768}, ResolutionPolicy::kExactFit);
+    auto layer = std::make_unique<Probe>(d);
+    layer->set_touch_enabled(true);
+    layer->set_keypad_enabled(true);
+    auto sprite = Sprite::create(d, "lock.png");
+    sprite->set_name("lock");
+    sprite->set_position(100, 200);
+    layer->add_child(std::move(sprite), 3);
+    s.probe = layer.get();
+    d.run_with_scene(Scene::with_layer(std::move(layer)));
+  };
+  s.host = std::make_unique<HeadlessHost>(o, hooks);
+  s.host->start();
+  return s;
+}
+
+TEST(HeadlessHost, TapsInDesignPointsLandThereOnEverySurface) {
+  for (auto [w, h] : {std::pair{1024, 768}, {2048, 1536}, {1280, 720}, {800, 1280}}) {
+    Started s = start(w, h);
+    s.host->tap(300, 500);
+    ASSERT_EQ(s.probe->began.size(), 1u);
+    EXPECT_NEAR(s.probe->began[0].x, 300, 0.01) << w << "x" << h;
+    EXPECT_NEAR(s.probe->began[0].y, 500, 0.01) << w << "x" << h;
+  }
+}
+
+TEST(HeadlessHost, WaitRoundsToWholeFramesOfOneSixtieth) {
+  Started s = start(1024, 768);
+  s.host->wait(1.0);
+  EXPECT_EQ(s.host->frame_count(), 60);
+  s.host->wait(0.026);  // 1.56 frames
+  EXPECT_EQ(s.host->frame_count(), 62);
+  EXPECT_NEAR(s.host->now(), 62.0 / 60.0, 1e-12);
+}
+
+TEST(HeadlessHost, TraceLinesAreStampedAndDumpListsNodes) {
+  std::ostringstream out;
+  Started s = start(1024, 768, &out);
+  std::istringstream script("wait 0.5\nback\ndump\n");
+  ScriptError e;
+  auto commands = parse_script(script, &e);
+  ASSERT_TRUE(commands);
+  s.host->director().logger().write("hello");
+  run_script(*s.host, *commands);
+  EXPECT_EQ(s.probe->backs, 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("0.000 scene: Probe\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("0.000 log: hello\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("0.500 node: lock image=lock.png pos=(100.00,200.00) scale=(1.00,1.00) rot=0.00 opacity=255 "
+                      "visible=1 z=3\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(HeadlessHost, StoreSurvivesReopeningTheSameFolder) {
+  const auto dir = std::filesystem::temp_directory_path() / ("dusk-headless-store-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    HeadlessStore store(dir.string());
+    store.set_int("level1", 1);
+    store.set_int("odd", 7);
+    ASSERT_TRUE(store.flush());
+  }
+  HeadlessStore again(dir.string());
+  EXPECT_EQ(again.get_int("level1"), 1);
+  EXPECT_EQ(again.get_int("odd"), 7);
+  EXPECT_EQ(again.get_int("case1"), 0);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dusk::headless
