@@ -1,6 +1,8 @@
 #include "hosts/desktop/desktop_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cmath>
@@ -260,6 +262,22 @@ class DesktopGame {
   bool pace_replays_ = true;
 };
 
+// Sanitizer builds only: GL drivers are unloaded when the context goes, and LeakSanitizer
+// then cannot name (or be told to ignore) what the driver kept for the life of the process.
+// Marking every library loaded so far as never-unloaded keeps their names for the report.
+void pin_loaded_libraries() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) {
+          if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+        }
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 bool has_display() {
   if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) return true;  // the user chose
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -313,6 +331,7 @@ int run_desktop(const DesktopOptions& given) {
       say_no_display(window.error().c_str());
       status = 1;
     } else {
+      pin_loaded_libraries();
       DesktopGame game(options, window, log);
       game.start();
       if (commands.empty() && options.replay_file.empty()) {

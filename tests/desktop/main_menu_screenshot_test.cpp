@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -70,12 +69,13 @@ class DesktopReplay : public ::testing::Test {
 
   // The design position and image of a node in the replay's `dump` output.
   bool node(const std::string& name, float* x, float* y, std::string* image) {
-    std::smatch m;
-    const std::regex re("node: " + name + " image=(\\S+) pos=\\(([-0-9.]+),([-0-9.]+)\\)");
-    if (!std::regex_search(out_, m, re)) return false;
-    *image = m[1];
-    *x = std::stof(m[2]);
-    *y = std::stof(m[3]);
+    const std::string tag = "node: " + name + " image=";
+    const auto at = out_.find(tag);
+    if (at == std::string::npos) return false;
+    const std::string line = out_.substr(at + tag.size(), out_.find('\n', at) - at - tag.size());
+    char file[256] = {};
+    if (std::sscanf(line.c_str(), "%255s pos=(%f,%f)", file, x, y) != 3) return false;
+    *image = file;
     return true;
   }
 
