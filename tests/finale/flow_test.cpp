@@ -2,6 +2,7 @@
 // it differs from a search level, the evidence panel, the pick, and the ways out.
 #include <algorithm>
 
+#include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/finale/magnifier_task.h"
 #include "game/level/solver.h"
@@ -141,6 +142,17 @@ TEST_P(FinaleBuildTest, BuildsItsNodesInOrderAndParksAllButTheWaitingResult) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FinaleBuildTest, ::testing::ValuesIn(kBuildCases),
                          [](const auto& info) { return std::string(info.param.class_name); });
+
+TEST_F(FinaleTest, AFinaleOfNoCaseIsRefusedWithALogLine) {
+  start_finale(1);
+  for (int n : {0, 6, -3}) {
+    host->log().clear();
+    EXPECT_EQ(game::finale_scene(host->director(), n), nullptr) << n;
+    EXPECT_TRUE(host->log().contains("finale: there is no case " + std::to_string(n) + "; staying on this screen"));
+  }
+  frames(1);
+  EXPECT_EQ(running_class(), "case1_level3");
+}
 
 TEST_F(FinaleTest, CaseFiveWritesItsBuildTracesInOrder) {
   start_finale(5);

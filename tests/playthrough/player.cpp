@@ -103,7 +103,7 @@ void Player::place_piece(Sprite* piece, const Sprite* slot) {
 double Player::complete_task(game::FinaleScene& f) {
   if (auto* m = dynamic_cast<game::MagnifierTask*>(&f.task())) {
     tap(m->magnifier->position());
-    return 8.0;
+    return f.picked(f.record().criminal) ? 8.0 : 9.0;
   }
   if (auto* e = dynamic_cast<game::EnvelopeTask*>(&f.task())) {
     tap(e->envelope->position());
@@ -119,19 +119,33 @@ double Player::complete_task(game::FinaleScene& f) {
   return 2.0;
 }
 
-void Player::solve_finale() {
+game::FinaleScene& Player::reach_task(game::Side side) {
   auto* f = dynamic_cast<game::FinaleScene*>(layer());
   if (!f) throw std::runtime_error(std::string(running_class()) + " is no finale");
   win_search();
   // The evidence panel at its bottom edge, away from where the candidates will stand.
   const Rect panel = f->evidence_panel->bounding_box();
   tap({panel.origin.x + panel.size.width / 2, panel.min_y() + 2});
-  // The criminal, near the bottom of the picture, away from every task node.
-  const Rect c = f->candidate(f->record().criminal)->bounding_box();
+  // The candidate near the bottom of its picture, away from every task node.
+  const Rect c = f->candidate(side)->bounding_box();
   tap({c.origin.x + c.size.width / 2, c.min_y() + 2});
+  return *f;
+}
+
+void Player::solve_finale() {
+  auto* f = dynamic_cast<game::FinaleScene*>(layer());
+  if (!f) throw std::runtime_error(std::string(running_class()) + " is no finale");
+  reach_task(f->record().criminal);
   wait(complete_task(*f) + 0.1);
   tap(f->arrest_button->position());
   wait(3.5);  // case_solve after 2.0 s, then the 1.0 s slide
+}
+
+void Player::fail_finale() {
+  auto* f = dynamic_cast<game::FinaleScene*>(layer());
+  if (!f) throw std::runtime_error(std::string(running_class()) + " is no finale");
+  reach_task(game::other_side(f->record().criminal));
+  wait(complete_task(*f) + 1.5);  // case_failed, then the 1.0 s slide
 }
 
 }  // namespace dusk::test

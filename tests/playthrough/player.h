@@ -35,6 +35,8 @@ class Player {
   // The running finale from its search to the solved result: the criminal picked, the task
   // done, the arrest tapped.
   void solve_finale();
+  // The running finale from its search to the failed result: the other candidate picked.
+  void fail_finale();
 
   Layer* layer() const { return host_.layer(); }
   std::string_view running_class() const;
@@ -45,6 +47,8 @@ class Player {
   Vec2 rounded(Vec2 p) const;
   void place_piece(Sprite* piece, const Sprite* slot);
   double complete_task(game::FinaleScene& finale);
+  // Search, evidence panel and a pick; returns the finale.
+  game::FinaleScene& reach_task(game::Side side);
 
   headless::HeadlessHost& host_;
   std::vector<std::string> script_;

@@ -1,6 +1,6 @@
 // The whole game from the main menu: all fifteen levels and the five verdicts, then a second
 // process on the same store that finds every case and level open. The run is also kept as
-// the replay script scripts/replays/playthrough.txt.
+// the replay scripts scripts/replays/playthrough.txt and playthrough_with_fails.txt.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -66,7 +66,17 @@ struct Process {
   std::unique_ptr<game::Game> game;
 };
 
-class PlaythroughTest : public ::testing::Test {
+struct Variant {
+  bool fail_first;
+  const char* script_name;  // under scripts/replays
+};
+const Variant kVariants[] = {{false, "playthrough.txt"}, {true, "playthrough_with_fails.txt"}};
+
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.script_name; }
+
+std::string script_path(const Variant& v) { return std::string(REPLAY_DIR) + "/" + v.script_name; }
+
+class PlaythroughTest : public ::testing::TestWithParam<Variant> {
  protected:
   void SetUp() override { game::reset_progress(); }
 };
@@ -88,9 +98,13 @@ std::vector<std::string> all_keys() {
   return keys;
 }
 
-void play_whole_game(Player& p, headless::HeadlessHost& host) {
-  p.comment("The whole game from the main menu: fifteen levels and five solved cases, on a fresh store.");
-  p.comment("  duskledger --headless --replay scripts/replays/playthrough.txt");
+// The whole game; with `fail_first` every finale is failed once (the other candidate), then
+// replayed from its failed result and solved.
+void play_whole_game(Player& p, headless::HeadlessHost& host, bool fail_first, const char* script_name) {
+  p.comment(fail_first ? "The whole game from the main menu on a fresh store: fifteen levels; each finale is failed "
+                         "once, replayed and solved."
+                       : "The whole game from the main menu: fifteen levels and five solved cases, on a fresh store.");
+  p.comment(std::string("  duskledger --headless --replay scripts/replays/") + script_name);
   p.comment("Written by playthrough_tests (DUSK_WRITE_REPLAYS=1 saves a new run); taps are read from the screens.");
   open_case_screen(p);
   ASSERT_EQ(p.running_class(), "Case_screen");
@@ -113,6 +127,14 @@ void play_whole_game(Player& p, headless::HeadlessHost& host) {
     p.tap_child("level3_button");
     p.wait(0.1);
     ASSERT_EQ(p.running_class(), finale_class(n));
+    if (fail_first) {
+      p.fail_finale();
+      EXPECT_EQ(host.store().get_int(game::case_key(n)), 0);
+      EXPECT_EQ(game::case_word(n), 1);
+      p.tap_child("replay_button");
+      p.wait(0.1);
+      ASSERT_EQ(p.running_class(), finale_class(n));
+    }
     p.solve_finale();
     EXPECT_EQ(host.store().get_int(game::case_key(n)), 1);
     EXPECT_EQ(game::case_word(n), 2);
@@ -130,14 +152,15 @@ std::string script_text(const std::vector<std::string>& lines) {
   return out;
 }
 
-TEST_F(PlaythroughTest, AllFifteenLevelsAndFiveVerdictsThenASecondRunFindsEverythingOpen) {
+TEST_P(PlaythroughTest, AllFifteenLevelsAndFiveVerdictsThenASecondRunFindsEverythingOpen) {
+  const Variant& v = GetParam();
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   std::vector<std::string> script;
   {
     Process first(dir.path());
     Player p(*first.host);
-    play_whole_game(p, *first.host);
+    play_whole_game(p, *first.host, v.fail_first, v.script_name);
     if (HasFatalFailure()) return;
     // Case 5 opens no case: the last lock only covers the coming-soon sign.
     const Node* lock5 = p.child("lock5");
@@ -180,18 +203,20 @@ TEST_F(PlaythroughTest, AllFifteenLevelsAndFiveVerdictsThenASecondRunFindsEveryt
   // The first run is the replay script; DUSK_WRITE_REPLAYS=1 saves it after a change.
   const std::string text = script_text(script);
   if (const char* write = std::getenv("DUSK_WRITE_REPLAYS"); write && std::string(write) == "1") {
-    std::ofstream(PLAYTHROUGH_SCRIPT) << text;
+    std::ofstream(script_path(v)) << text;
   }
-  std::ifstream saved(PLAYTHROUGH_SCRIPT);
+  std::ifstream saved(script_path(v));
   std::stringstream saved_text;
   saved_text << saved.rdbuf();
-  EXPECT_EQ(saved_text.str(), text) << "scripts/replays/playthrough.txt is out of date: run this test with "
-                                       "DUSK_WRITE_REPLAYS=1 to save the current run";
+  EXPECT_EQ(saved_text.str(), text) << "scripts/replays/" << v.script_name
+                                    << " is out of date: run this test with DUSK_WRITE_REPLAYS=1 to save the "
+                                       "current run";
 }
 
-TEST_F(PlaythroughTest, TheSavedReplayScriptSolvesEveryCase) {
-  std::ifstream in(PLAYTHROUGH_SCRIPT);
-  ASSERT_TRUE(in) << PLAYTHROUGH_SCRIPT;
+TEST_P(PlaythroughTest, TheSavedReplayScriptSolvesEveryCase) {
+  const Variant& v = GetParam();
+  std::ifstream in(script_path(v));
+  ASSERT_TRUE(in) << script_path(v);
   headless::ScriptError error;
   auto commands = headless::parse_script(in, &error);
   ASSERT_TRUE(commands) << error.message;
@@ -200,10 +225,16 @@ TEST_F(PlaythroughTest, TheSavedReplayScriptSolvesEveryCase) {
   headless::run_script(*run.host, *commands);
   EXPECT_EQ(run.host->store_lines(), all_keys());
   const auto scenes = run.host->trace().texts("scene");
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(std::count(scenes.begin(), scenes.end(), finale_class(n)), 1) << n;
+  // A failed finale is entered twice: from its level selection and by its replay button.
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), finale_class(n)), v.fail_first ? 2 : 1) << n;
   for (int n = 1; n <= 5; ++n)
     for (int m = 0; m < 2; ++m) EXPECT_EQ(std::count(scenes.begin(), scenes.end(), kSearchClasses[n - 1][m]), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, PlaythroughTest, ::testing::ValuesIn(kVariants), [](const auto& info) {
+  return std::string(info.param.fail_first ? "FailingEachFinaleFirst" : "Straight");
+});
 
 }  // namespace
 }  // namespace dusk::test
