@@ -151,6 +151,18 @@ TEST_F(DesktopReplay, ContextLostMidReplayDrawsTheSameFrame) {
   EXPECT_EQ(err_.find("unknown"), std::string::npos) << err_;
 }
 
+// A level won in the window is written to the data folder and read back by the next run.
+TEST_F(DesktopReplay, ProgressSurvivesARestart) {
+  std::ifstream win(DUSK_WIN_LEVEL1_SCRIPT);
+  std::stringstream script;
+  script << win.rdbuf() << "\nstore\n";
+  ASSERT_EQ(run(script.str(), "won.png"), 0) << err_;
+  EXPECT_NE(out_.find("key: level1=1"), std::string::npos) << out_;
+  EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.dat"));
+  ASSERT_EQ(run("store\n", "again.png"), 0) << err_;
+  EXPECT_NE(out_.find("key: level1=1"), std::string::npos) << out_;
+}
+
 TEST_F(DesktopReplay, BadScriptStopsWithStatusTwo) {
   EXPECT_EQ(run("wait 1\njump 3\n", "none.png"), 2);
   EXPECT_NE(err_.find("line 2"), std::string::npos) << err_;
