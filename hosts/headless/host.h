@@ -38,6 +38,8 @@ struct HostOptions {
   int width = 1024, height = 768;        // surface in pixels
   std::vector<std::string> host_missing; // host methods the simulated host lacks
   std::ostream* trace_out = nullptr;
+  bool decode_images = false;            // decode every image, as a device would
+  Audio* audio_backend = nullptr;        // also play through this (e.g. a real mixer)
 };
 
 // The game with no window and no audio device, on a virtual clock of frames of exactly

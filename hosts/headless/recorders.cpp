@@ -24,6 +24,7 @@ void RecordingAudio::record(std::string what, std::string_view file, bool loop) 
 }
 
 void RecordingAudio::play_music(std::string_view file, bool loop) {
+  if (backend_) backend_->play_music(file, loop);
   music_ = std::string(file);
   paused_ = false;
   record("music", file, loop);
@@ -31,29 +32,34 @@ void RecordingAudio::play_music(std::string_view file, bool loop) {
 }
 
 void RecordingAudio::pause_music() {
+  if (backend_) backend_->pause_music();
   paused_ = true;
   record("pause");
   trace_.emit("music", "pause");
 }
 
 void RecordingAudio::resume_music() {
+  if (backend_) backend_->resume_music();
   paused_ = false;
   record("resume");
   trace_.emit("music", "resume");
 }
 
 void RecordingAudio::set_music_volume(float v) {
+  if (backend_) backend_->set_music_volume(v);
   music_volume_ = v;
   record("music_volume");
   trace_.emit("music", volume_text(v));
 }
 
 void RecordingAudio::play_effect(std::string_view file) {
+  if (backend_) backend_->play_effect(file);
   record("effect", file);
   trace_.emit("sound", file);
 }
 
 void RecordingAudio::set_effects_volume(float v) {
+  if (backend_) backend_->set_effects_volume(v);
   effects_volume_ = v;
   record("effects_volume");
   trace_.emit("effects", volume_text(v));

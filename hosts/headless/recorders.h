@@ -21,7 +21,10 @@ namespace dusk::headless {
 // Knows texture sizes only; counts what a frame would submit.
 class NullRenderer final : public Renderer {
  public:
-  bool wants_pixels() const override { return false; }
+  // `decode_images`: ask for pixels, so every image is decoded as a device would (bad-asset
+  // runs); by default only PNG headers are read.
+  explicit NullRenderer(bool decode_images = false) : decode_images_(decode_images) {}
+  bool wants_pixels() const override { return decode_images_; }
   TextureId create_texture(int, int, const std::uint8_t*) override;
   void destroy_texture(TextureId id) override { live_.erase(id); }
   void set_viewport(int w, int h) override { viewport_w_ = w; viewport_h_ = h; }
@@ -48,6 +51,7 @@ class NullRenderer final : public Renderer {
   int frames_ = 0;
   int context_losses_ = 0;
   int viewport_w_ = 0, viewport_h_ = 0;
+  bool decode_images_;
 };
 
 // Records every call with the file and the volumes in force.
@@ -60,7 +64,8 @@ class RecordingAudio final : public Audio {
     float music_volume = 0;
     float effects_volume = 0;
   };
-  explicit RecordingAudio(Trace& trace) : trace_(trace) {}
+  // `backend`, when given, also receives every call (a real mixer in bad-asset runs).
+  explicit RecordingAudio(Trace& trace, Audio* backend = nullptr) : trace_(trace), backend_(backend) {}
 
   void play_music(std::string_view file, bool loop) override;
   void pause_music() override;
@@ -82,6 +87,7 @@ class RecordingAudio final : public Audio {
  private:
   void record(std::string what, std::string_view file = {}, bool loop = false);
   Trace& trace_;
+  Audio* backend_;
   std::vector<Event> events_;
   std::string music_;
   bool paused_ = false;
