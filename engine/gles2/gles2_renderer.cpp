@@ -383,7 +383,6 @@ void Gles2Renderer::restore_defaults() {
   apply_blend(BlendMode::kAlpha);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glViewport(0, 0, viewport_w_, viewport_h_);
-  stats_.blend_changes = 0;
 }
 
 std::vector<std::uint8_t> read_pixels_top_down(int width, int height) {

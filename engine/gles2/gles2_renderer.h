@@ -14,8 +14,8 @@ namespace dusk::gles2 {
 // What one frame cost the GPU side; tests check batching with it.
 struct RenderStats {
   int quads = 0;
-  int draw_calls = 0;       // glDrawElements calls
-  int vertex_uploads = 0;   // glBufferData calls for vertices
+  int draw_calls = 0;      // glDrawElements calls
+  int vertex_uploads = 0;  // glBufferData calls for vertices
   int texture_binds = 0;
   int blend_changes = 0;
 };
@@ -109,7 +109,7 @@ class Gles2Renderer final : public Renderer {
   int gl_errors_reported_ = 0;
   bool shader_failed_ = false;
   std::unordered_set<TextureId> unknown_reported_;  // stale ids are logged once each
-  std::vector<unsigned> deferred_deletes_;        // textures freed while a frame's quads wait
+  std::vector<unsigned> deferred_deletes_;          // textures freed while a frame's quads wait
 };
 
 // The colour buffer's pixels, RGBA8, rows from the top of the picture down (GL reads them

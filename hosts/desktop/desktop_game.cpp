@@ -64,19 +64,37 @@ bool DesktopGame::run_replay(const std::vector<headless::Command>& commands) {
     if (quit_ || director_.ended()) return false;
     const Vec2 design{static_cast<float>(c.a), static_cast<float>(c.b)};
     switch (c.kind) {
-      case K::kWait: frames(static_cast<int>(std::lround(c.a * 60.0))); break;
-      case K::kFrames: frames(static_cast<int>(c.a)); break;
+      case K::kWait:
+        frames(static_cast<int>(std::lround(c.a * 60.0)));
+        break;
+      case K::kFrames:
+        frames(static_cast<int>(c.a));
+        break;
       case K::kTap:
         touch(HostEvent::Kind::kTouchBegan, design);
         touch(HostEvent::Kind::kTouchEnded, design);
         break;
-      case K::kDown: touch(HostEvent::Kind::kTouchBegan, design); break;
-      case K::kMove: touch(HostEvent::Kind::kTouchMoved, design); break;
-      case K::kUp: touch(HostEvent::Kind::kTouchEnded, design); break;
-      case K::kBack: director_.back_key(); break;
-      case K::kPause: go_background(); break;
-      case K::kResume: go_foreground(); break;
-      case K::kSurface: lose_context(); break;
+      case K::kDown:
+        touch(HostEvent::Kind::kTouchBegan, design);
+        break;
+      case K::kMove:
+        touch(HostEvent::Kind::kTouchMoved, design);
+        break;
+      case K::kUp:
+        touch(HostEvent::Kind::kTouchEnded, design);
+        break;
+      case K::kBack:
+        director_.back_key();
+        break;
+      case K::kPause:
+        go_background();
+        break;
+      case K::kResume:
+        go_foreground();
+        break;
+      case K::kSurface:
+        lose_context();
+        break;
       case K::kDump:
         if (Scene* s = director_.running_scene(); s && s->layer())
           for (const auto& n : s->layer()->children()) print("node", headless::describe_node(*n));
@@ -88,7 +106,8 @@ bool DesktopGame::run_replay(const std::vector<headless::Command>& commands) {
         for (auto& [k, v] : sorted) print("key", k + "=" + std::to_string(v));
         break;
       }
-      case K::kQuit: return false;
+      case K::kQuit:
+        return false;
     }
   }
   return true;
@@ -153,12 +172,24 @@ void DesktopGame::apply(const HostEvent& ev) {
   const std::vector<Touch> touches{{0, ev.point}};
   if (ev.kind == HostEvent::Kind::kTouchBegan || ev.kind == HostEvent::Kind::kTouchMoved) last_touch_ = ev.point;
   switch (ev.kind) {
-    case HostEvent::Kind::kTouchBegan: director_.touches_began(touches); break;
-    case HostEvent::Kind::kTouchMoved: director_.touches_moved(touches); break;
-    case HostEvent::Kind::kTouchEnded: director_.touches_ended(touches); break;
-    case HostEvent::Kind::kBack: director_.back_key(); break;
-    case HostEvent::Kind::kBackground: go_background(); break;
-    case HostEvent::Kind::kForeground: go_foreground(); break;
+    case HostEvent::Kind::kTouchBegan:
+      director_.touches_began(touches);
+      break;
+    case HostEvent::Kind::kTouchMoved:
+      director_.touches_moved(touches);
+      break;
+    case HostEvent::Kind::kTouchEnded:
+      director_.touches_ended(touches);
+      break;
+    case HostEvent::Kind::kBack:
+      director_.back_key();
+      break;
+    case HostEvent::Kind::kBackground:
+      go_background();
+      break;
+    case HostEvent::Kind::kForeground:
+      go_foreground();
+      break;
     case HostEvent::Kind::kResized: {
       int dw = 0, dh = 0;
       update_sizes(&dw, &dh);
@@ -166,8 +197,12 @@ void DesktopGame::apply(const HostEvent& ev) {
       director_.set_frame_size({static_cast<float>(dw), static_cast<float>(dh)});
       break;
     }
-    case HostEvent::Kind::kToggleFullscreen: window_.toggle_fullscreen(); break;
-    case HostEvent::Kind::kQuit: quit_ = true; break;
+    case HostEvent::Kind::kToggleFullscreen:
+      window_.toggle_fullscreen();
+      break;
+    case HostEvent::Kind::kQuit:
+      quit_ = true;
+      break;
   }
 }
 
@@ -190,7 +225,8 @@ void DesktopGame::go_foreground() {
   game_.on_foreground();
 }
 
-// The `surface` command: a real context loss on this window, then native-init again.
+// The `surface` command: a real context loss on this window, then native-init again. The
+// surface keeps the window's size; on the desktop that is the player's to choose.
 void DesktopGame::lose_context() {
   if (!window_.recreate_context()) {
     log_format(log_, "desktop: %s", window_.error().c_str());

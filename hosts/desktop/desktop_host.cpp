@@ -78,8 +78,9 @@ int run_desktop(const DesktopOptions& given) {
 
   std::error_code ec;
   std::filesystem::create_directories(options.data_dir, ec);
-  if (ec) log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
-                     ec.message().c_str());
+  if (ec)
+    log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
+               ec.message().c_str());
 
   if (!has_display()) {
     say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");

@@ -89,7 +89,8 @@ std::string default_assets_dir() {
 }
 
 std::string default_data_dir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return (fs::path(xdg) / "duskledger").string();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+    return (fs::path(xdg) / "duskledger").string();
   if (const char* home = std::getenv("HOME"); home && *home)
     return (fs::path(home) / ".local" / "share" / "duskledger").string();
   return (fs::temp_directory_path() / "duskledger").string();

@@ -11,13 +11,13 @@ namespace dusk::desktop {
 // What a window event means to the game, the way a phone would deliver it.
 struct HostEvent {
   enum class Kind {
-    kTouchBegan,   // the mouse stands in for one finger, touch id 0
+    kTouchBegan,  // the mouse stands in for one finger, touch id 0
     kTouchMoved,
     kTouchEnded,
-    kBack,         // the device Back key
-    kBackground,   // minimised or lost focus
-    kForeground,   // restored or focused again
-    kResized,      // the drawable changed size
+    kBack,        // the device Back key
+    kBackground,  // minimised or lost focus
+    kForeground,  // restored or focused again
+    kResized,     // the drawable changed size
     kToggleFullscreen,
     kQuit,
   };

@@ -61,10 +61,11 @@ class InputMapperTest : public ::testing::Test {
 
 TEST_F(InputMapperTest, LeftButtonIsOneTouchThatMovesOnlyWhileHeld) {
   mapper.set_sizes(1024, 768, 1024, 768);
-  auto out = run({motion(5, 5), button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200), motion(110, 210),
-                  button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 110, 210), button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 111, 211),
-                  button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 110, 210), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 220),
-                  motion(130, 230), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 230)});
+  auto out = run(
+      {motion(5, 5), button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200), motion(110, 210),
+       button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 110, 210), button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 111, 211),
+       button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 110, 210), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 120, 220),
+       motion(130, 230), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 230)});
   ASSERT_EQ(out.size(), 3u);
   EXPECT_EQ(out[0].kind, K::kTouchBegan);
   EXPECT_EQ(out[0].point, (Vec2{100, 200}));
@@ -85,7 +86,8 @@ TEST_F(InputMapperTest, MouseCoordinatesAreScaledToDrawablePixels) {
   for (const Case c : {Case{1024, 768, 2048, 1536, {200, 600}}, Case{1024, 768, 1024, 768, {100, 300}},
                        Case{800, 600, 1200, 600, {150, 300}}}) {
     mapper.set_sizes(c.ww, c.wh, c.dw, c.dh);
-    auto out = run({button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 300), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 300)});
+    auto out = run(
+        {button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 300), button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 300)});
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].point, c.want) << c.dw << "x" << c.dh;
     EXPECT_EQ(out[1].point, c.want);

@@ -71,13 +71,14 @@ TEST_P(Batching, DrawCallsFollowTextureAndBlendChanges) {
   EXPECT_LE(s.vertex_uploads, 1) << "a frame's vertices go up in one buffer upload";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Batching,
-    ::testing::Values(BatchCase{"one_texture", std::string(40, 'a'), 1}, BatchCase{"empty_frame", "", 0},
-                      BatchCase{"runs_of_two", "aaaabbbb", 2}, BatchCase{"alternating", "ababab", 6},
-                      BatchCase{"blend_change_splits", "aaAAaa", 3}, BatchCase{"untextured_is_its_own_texture", "aawwaa", 3},
-                      BatchCase{"back_to_the_first", "aabbaa", 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, Batching,
+                         ::testing::Values(BatchCase{"one_texture", std::string(40, 'a'), 1},
+                                           BatchCase{"empty_frame", "", 0}, BatchCase{"runs_of_two", "aaaabbbb", 2},
+                                           BatchCase{"alternating", "ababab", 6},
+                                           BatchCase{"blend_change_splits", "aaAAaa", 3},
+                                           BatchCase{"untextured_is_its_own_texture", "aawwaa", 3},
+                                           BatchCase{"back_to_the_first", "aabbaa", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Through the engine: sprites of one image in a scene cost one draw call.
 TEST(SceneBatching, SpritesOfOneImageAreOneDrawCall) {

@@ -65,7 +65,8 @@ GlWindow& shared_window() {
 Picture Picture::read(int width, int height) { return {width, height, read_pixels_top_down(width, height)}; }
 
 Rgb Picture::at(int x, int y) const {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
@@ -82,8 +83,8 @@ Rgb Picture::at(int x, int y) const {
   const bool near = std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
                     std::abs(got.b - want.b) <= tolerance;
   if (near) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "colour (" << got.r << "," << got.g << "," << got.b << "), want ("
-                                       << want.r << "," << want.g << "," << want.b << ") within " << tolerance;
+  return ::testing::AssertionFailure() << "colour (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r
+                                       << "," << want.g << "," << want.b << ") within " << tolerance;
 }
 
 bool CaptureLog::contains(std::string_view text) const {
@@ -112,7 +113,8 @@ void AssetFolder::write_png(std::string_view name, int width, int height, const 
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::uint32_t c = fn(x, y);
-      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+      std::uint8_t* p =
+          &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
       p[0] = static_cast<std::uint8_t>(c >> 24);
       p[1] = static_cast<std::uint8_t>(c >> 16);
       p[2] = static_cast<std::uint8_t>(c >> 8);
@@ -125,8 +127,8 @@ void AssetFolder::write_png(std::string_view name, int width, int height, const 
 
 RenderWorld::RenderWorld(std::string assets_dir, int view_w, int view_h) : view_w_(view_w), view_h_(view_h) {
   renderer_ = std::make_unique<Gles2Renderer>(log);
-  director_ = std::make_unique<Director>(
-      Services{*renderer_, audio_, store_, host_, log, random_, std::move(assets_dir)});
+  director_ =
+      std::make_unique<Director>(Services{*renderer_, audio_, store_, host_, log, random_, std::move(assets_dir)});
   director_->set_frame_size({static_cast<float>(view_w), static_cast<float>(view_h)});
   director_->set_design_resolution({1024, 768}, ResolutionPolicy::kExactFit);
   director_->set_display_stats(false);
@@ -146,7 +148,9 @@ Picture RenderWorld::frame() {
   return Picture::read(view_w_, view_h_);
 }
 
-int RenderWorld::view_x(float design_x) const { return static_cast<int>(design_x * static_cast<float>(view_w_) / 1024.0f); }
+int RenderWorld::view_x(float design_x) const {
+  return static_cast<int>(design_x * static_cast<float>(view_w_) / 1024.0f);
+}
 int RenderWorld::view_y(float design_y) const {
   return static_cast<int>((768.0f - design_y) * static_cast<float>(view_h_) / 768.0f);
 }

@@ -61,11 +61,11 @@ class ScenePixels : public ::testing::Test {
   void build_scene() {
     auto* bg = add_sprite("quadrants.png", 512, 384);
     bg->set_scale(16, 12);
-    add_sprite("white.png", 150, 650, 4);                     // opaque
-    add_sprite("white.png", 350, 650, 4)->set_opacity(128);   // translucent node
+    add_sprite("white.png", 150, 650, 4);                             // opaque
+    add_sprite("white.png", 350, 650, 4)->set_opacity(128);           // translucent node
     add_sprite("white.png", 150, 480, 4)->set_color({40, 160, 240});  // tinted
-    add_sprite("blue_quarter.png", 350, 480, 4);              // translucent pixels
-    auto* bar = add_sprite("bar.png", 700, 600, 2);           // 80 x 20, turned upright
+    add_sprite("blue_quarter.png", 350, 480, 4);                      // translucent pixels
+    auto* bar = add_sprite("bar.png", 700, 600, 2);                   // 80 x 20, turned upright
     bar->set_rotation(90);
     label_ = world_->layer().add_child(Label::create(world_->director(), "DUSK", " Arial", 64));
     label_->set_position(250, 200);

@@ -24,7 +24,8 @@ TEST_P(StretchedViewport, DesignCornersLandOnViewportCorners) {
     float x, y;
     Rgb color;
   };
-  const Corner corners[] = {{16, 752, kRed}, {1008, 752, kGreen}, {16, 16, kBlue}, {1008, 16, kYellow}, {512, 384, kGrey}};
+  const Corner corners[] = {
+      {16, 752, kRed}, {1008, 752, kGreen}, {16, 16, kBlue}, {1008, 16, kYellow}, {512, 384, kGrey}};
   for (const Corner& c : corners) {
     auto* s = world.layer().add_child(Sprite::create(world.director(), "white.png"));
     s->set_position(c.x, c.y);
