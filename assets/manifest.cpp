@@ -8,6 +8,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "game/app/design.h"
+#include "game/finale/case_records.h"
+#include "game/finale/puzzle_geometry.h"
+#include "game/level/level_records.h"
+#include "game/level/search_layout.h"
+
 namespace dusk::assets {
 namespace {
 
@@ -156,133 +162,35 @@ constexpr ParticleTexture kParticleTextures[] = {
 };
 static_assert(std::size(kParticleTextures) == 2);
 
-using Layout = std::array<DesignPoint, 10>;
+static_assert(kScreenWidth == game::kDesignWidth && kScreenHeight == game::kDesignHeight);
+static_assert(game::kObjectCount == 10, "an ObjectSet holds ten places");
 
-// Object layouts of the search levels.
-constexpr Layout kLayoutA = {{{788.590271f, 282.1026f},
-                              {594.847351f, 427.855591f},
-                              {335.280548f, 429.801147f},
-                              {534.860046f, 555.612427f},
-                              {997.248901f, 124.352119f},
-                              {284.372375f, 369.975922f},
-                              {608.790344f, 348.007599f},
-                              {495.949341f, 488.73465f},
-                              {781.618774f, 113.408485f},
-                              {54.79924f, 119.407219f}}};
-constexpr Layout kLayoutB = {{{193.58075f, 253.162766f},
-                              {30.804306f, 194.229263f},
-                              {804.64093f, 283.075378f},
-                              {432.233063f, 190.257126f},
-                              {732.656128f, 421.856873f},
-                              {71.660545f, 376.947449f},
-                              {991.250183f, 243.191895f},
-                              {509.081696f, 233.139969f},
-                              {331.389496f, 216.197586f},
-                              {307.394562f, 330.011414f}}};
-constexpr Layout kLayoutC = {{{662.778992f, 156.291321f},
-                              {760.704224f, 115.354019f},
-                              {343.224823f, 194.229263f},
-                              {35.830273f, 120.37999f},
-                              {760.542114f, 329.038635f},
-                              {992.2229f, 114.381256f},
-                              {927.371765f, 445.851807f},
-                              {252.433182f, 168.288788f},
-                              {667.642822f, 561.611145f},
-                              {680.775146f, 395.916412f}}};
-constexpr Layout kLayoutD = {{{487.032288f, 493.76062f},
-                              {29.669411f, 465.793549f},
-                              {154.507919f, 526.672607f},
-                              {314.203918f, 576.607971f},
-                              {512.972778f, 209.226089f},
-                              {674.776428f, 323.039886f},
-                              {488.977844f, 628.488892f},
-                              {410.183655f, 403.860657f},
-                              {1006.165955f, 280.075989f},
-                              {586.903076f, 534.697937f}}};
-constexpr Layout kLayoutE = {{{523.997437f, 462.794159f},
-                              {708.661194f, 213.198227f},
-                              {659.698547f, 553.585815f},
-                              {945.367981f, 295.072845f},
-                              {858.467407f, 454.768829f},
-                              {486.05954f, 153.291962f},
-                              {362.355927f, 124.352119f},
-                              {753.732727f, 178.259659f},
-                              {854.414185f, 603.52124f},
-                              {909.375549f, 267.105774f}}};
-// Case 5 level 1 is layout A with object 10 moved.
-constexpr Layout kLayoutA5 = {{kLayoutA[0], kLayoutA[1], kLayoutA[2], kLayoutA[3], kLayoutA[4], kLayoutA[5],
-                               kLayoutA[6], kLayoutA[7], kLayoutA[8], DesignPoint{295.0f, 131.0f}}};
-// Finales: case 1 and case 5 share one layout, case 2 and case 3 another, case 4 uses A.
-constexpr Layout kFinaleLayout1 = {{{631.812561f, 282.1026f},
-                                    {262.322998f, 475.764404f},
-                                    {193.58075f, 128.324249f},
-                                    {494.976562f, 470.738434f},
-                                    {371.272949f, 333.010773f},
-                                    {863.493347f, 136.349594f},
-                                    {697.798584f, 129.378082f},
-                                    {180.44838f, 624.516785f},
-                                    {512.972778f, 196.255859f},
-                                    {848.415466f, 394.862579f}}};
-constexpr Layout kFinaleLayout2 = {{{940.34198f, 230.221664f},
-                                    {988.331848f, 164.31665f},
-                                    {447.148834f, 487.761871f},
-                                    {414.236847f, 256.16214f},
-                                    {32.74984f, 258.107666f},
-                                    {844.524353f, 349.953125f},
-                                    {494.003815f, 428.828369f},
-                                    {669.750488f, 588.605469f},
-                                    {242.381256f, 318.013947f},
-                                    {368.192535f, 317.041168f}}};
-
-constexpr ObjectSet kObjectSets[] = {
-    {1, 1, kLayoutA},       {1, 2, kLayoutC},  {1, 3, kFinaleLayout1}, {2, 1, kLayoutB},       {2, 2, kLayoutD},
-    {2, 3, kFinaleLayout2}, {3, 2, kLayoutE},  {3, 3, kFinaleLayout2}, {4, 1, kLayoutA},       {4, 2, kLayoutA},
-    {4, 3, kLayoutA},       {5, 1, kLayoutA5}, {5, 2, kLayoutB},       {5, 3, kFinaleLayout1},
-};
-static_assert(std::size(kObjectSets) == 14);
-
-constexpr AssetFamily kPart = AssetFamily::kPuzzlePiece;
-constexpr AssetFamily kEvidence = AssetFamily::kEvidencePiece;
-constexpr AssetFamily kSentence = AssetFamily::kSentencePiece;
-
-constexpr PuzzlePiece kPuzzlePieces[] = {
-    {kPart, 1, {453.147552f, 492.706787f}, {720, 560}},
-    {kPart, 2, {557.882202f, 499.678284f}, {770, 350}},
-    {kPart, 3, {527.88855f, 463.766937f}, {200, 280}},
-    {kPart, 4, {470.008881f, 316.06839f}, {610, 250}},
-    {kPart, 5, {524.970215f, 411.886017f}, {230, 530}},
-    {kEvidence, 1, {469.036102f, 506.730835f}, {720, 560}},
-    {kEvidence, 2, {546.857483f, 512.729553f}, {770, 350}},
-    {kEvidence, 3, {532.91449f, 496.759979f}, {200, 400}},
-    {kEvidence, 4, {542.966431f, 415.858124f}, {610, 350}},
-    {kEvidence, 5, {481.033569f, 431.827728f}, {230, 530}},
-    {kSentence, 3, {250, 230}, {158, 182}},
-    {kSentence, 4, {400, 230}, {508, 172}},
-    {kSentence, 1, {550, 230}, {336, 278}},
-    {kSentence, 2, {700, 230}, {336, 175}},
-};
-static_assert(std::size(kPuzzlePieces) == 14);
-
-struct PieceSize {
-  AssetFamily family;
-  int number;
-  int width;
-  int height;
+// A scene that shows hidden objects: a search level, or the search phase of a finale.
+struct SearchSceneRecord {
+  int case_number;
+  int level_number;  // 1, 2, or 3 for the finale
+  std::string_view background;
+  std::string_view image_family;
+  std::span<const DesignPoint, 10> objects;
 };
 
-// A piece must not overlap its own slot where it starts, so each is narrower than its
-// horizontal run or lower than its vertical one (evidence part 4 starts only 67 x 66 away, so
-// it is a flat strip). Sentence pieces are word strips lower than the 48 px their starts sit
-// off the slot row.
-constexpr PieceSize kPieceSizes[] = {
-    {kPart, 1, 130, 110},    {kPart, 2, 130, 100},     {kPart, 3, 120, 100},     {kPart, 4, 130, 120},
-    {kPart, 5, 120, 110},    {kEvidence, 1, 120, 100}, {kEvidence, 2, 110, 100}, {kEvidence, 3, 110, 90},
-    {kEvidence, 4, 100, 60}, {kEvidence, 5, 110, 90},  {kSentence, 1, 140, 44},  {kSentence, 2, 140, 44},
-    {kSentence, 3, 140, 44}, {kSentence, 4, 140, 44},
-};
-static_assert(std::size(kPieceSizes) == 14);
+// Every search scene of the game's records, in case order, each case's levels before its finale.
+std::vector<SearchSceneRecord> search_scenes() {
+  std::vector<SearchSceneRecord> out;
+  for (int c = 1; c <= game::kCaseCount; ++c) {
+    int last_level = 0;
+    for (const game::LevelRecord& r : game::kLevelRecords) {
+      if (r.case_number != c) continue;
+      out.push_back({c, r.level, r.background, r.image_family, std::span<const DesignPoint, 10>(r.layout.begin(), 10)});
+      last_level = r.level;
+    }
+    const game::CaseRecord& finale = game::case_record(c);
+    out.push_back({c, last_level + 1, finale.background, finale.image_family, finale.objects});
+  }
+  return out;
+}
 
-const char* piece_prefix(AssetFamily family) {
+constexpr std::string_view piece_prefix(AssetFamily family) {
   switch (family) {
     case AssetFamily::kPuzzlePiece:
       return "part-";
@@ -295,12 +203,89 @@ const char* piece_prefix(AssetFamily family) {
   }
 }
 
-constexpr int kDecoyCount = 50;
-constexpr int kLevelsPerCase = 3;
-constexpr int kCaseCount = 5;
-// Silhouettes are the object's outline shrunk to fit a panel slot (slots stand 127 px apart
-// at y 722, 46 px below the top of the screen).
+// The number N of "<prefix>N.png", or 0 when the name is not of that form.
+constexpr int piece_number(std::string_view image, std::string_view prefix) {
+  constexpr std::string_view kPng = ".png";
+  if (image.size() <= prefix.size() + kPng.size() || !image.starts_with(prefix) || !image.ends_with(kPng)) return 0;
+  int n = 0;
+  for (char c : image.substr(prefix.size(), image.size() - prefix.size() - kPng.size())) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The game's three puzzle tables and the family of their images.
+struct PieceTable {
+  AssetFamily family;
+  std::span<const game::PieceSpot> spots;
+};
+constexpr PieceTable kPieceTables[] = {
+    {AssetFamily::kPuzzlePiece, game::kCase3Picture},
+    {AssetFamily::kEvidencePiece, game::kCase5Picture},
+    {AssetFamily::kSentencePiece, game::kCase5Sentence},
+};
+
+constexpr std::size_t kPieceCount =
+    game::kCase3Picture.size() + game::kCase5Picture.size() + game::kCase5Sentence.size();
+constexpr std::array<PuzzlePiece, kPieceCount> kPuzzlePieces = [] {
+  std::array<PuzzlePiece, kPieceCount> out{};
+  std::size_t i = 0;
+  for (const PieceTable& t : kPieceTables) {
+    for (const game::PieceSpot& s : t.spots) {
+      out[i++] = {t.family, piece_number(s.image, piece_prefix(t.family)), s.image, s.slot, s.start};
+    }
+  }
+  return out;
+}();
+
+struct PieceSize {
+  std::string_view image;
+  int width;
+  int height;
+};
+
+// A piece must not overlap its own slot where it starts, so each is narrower than its
+// horizontal run or lower than its vertical one (evidence part 4 starts only 67 x 66 away, so
+// it is a flat strip). Sentence pieces are word strips lower than the 48 px their starts sit
+// off the slot row.
+constexpr PieceSize kPieceSizes[] = {
+    {"part-1.png", 130, 110},          {"part-2.png", 130, 100},         {"part-3.png", 120, 100},
+    {"part-4.png", 130, 120},          {"part-5.png", 120, 110},         {"evidence-part-1.png", 120, 100},
+    {"evidence-part-2.png", 110, 100}, {"evidence-part-3.png", 110, 90}, {"evidence-part-4.png", 100, 60},
+    {"evidence-part-5.png", 110, 90},  {"sentence-part-1.png", 140, 44}, {"sentence-part-2.png", 140, 44},
+    {"sentence-part-3.png", 140, 44},  {"sentence-part-4.png", 140, 44},
+};
+static_assert(std::size(kPieceSizes) == 14);
+
+constexpr const PieceSize* piece_size(std::string_view image) {
+  for (const PieceSize& p : kPieceSizes) {
+    if (p.image == image) return &p;
+  }
+  return nullptr;
+}
+
+constexpr bool every_piece_sized() {
+  for (const PuzzlePiece& p : kPuzzlePieces) {
+    if (p.number == 0 || piece_size(p.image) == nullptr) return false;
+  }
+  return kPuzzlePieces.size() == std::size(kPieceSizes);
+}
+static_assert(every_piece_sized(), "every piece of the game's puzzles is named after its family and has one size here");
+
+// Silhouettes are the object's outline shrunk to fit a panel slot: narrower than the gap
+// between two slots, and low enough to stay on screen at the slots' height.
 constexpr int kSilhouetteMax = 80;
+constexpr bool silhouettes_fit_the_slots() {
+  for (std::size_t i = 0; i + 1 < game::kPanelSlots.size(); ++i) {
+    if (game::kPanelSlots[i + 1].x - game::kPanelSlots[i].x <= kSilhouetteMax) return false;
+  }
+  for (const Vec2& slot : game::kPanelSlots) {
+    if (slot.y + kSilhouetteMax / 2.0f > kScreenHeight) return false;
+  }
+  return true;
+}
+static_assert(silhouettes_fit_the_slots());
 
 std::uint32_t mix(std::uint32_t v) {
   v ^= v >> 16;
@@ -332,10 +317,6 @@ void decoy_size(int k, int* w, int* h) {
   *h = 30 + static_cast<int>((seed >> 8) % 31);
 }
 
-std::string level_prefix(int case_number, int level) {
-  return "case-" + std::to_string(case_number) + "-level-" + std::to_string(level);
-}
-
 std::vector<AssetEntry> build_manifest() {
   std::vector<AssetEntry> out;
   for (const FixedAsset& f : kFixedAssets) {
@@ -344,18 +325,16 @@ std::vector<AssetEntry> build_manifest() {
   for (const ParticleTexture& t : kParticleTextures) {
     out.push_back({.name = t.name, .width = t.width, .height = t.height, .family = AssetFamily::kParticleTexture});
   }
-  for (int c = 1; c <= kCaseCount; ++c) {
-    for (int l = 1; l <= kLevelsPerCase; ++l) {
-      out.push_back({.name = level_prefix(c, l) + "-bg.png",
-                     .width = kScreenWidth,
-                     .height = kScreenHeight,
-                     .family = AssetFamily::kLevelBackground,
-                     .case_number = c,
-                     .level_number = l});
-    }
+  for (const SearchSceneRecord& scene : search_scenes()) {
+    out.push_back({.name = std::string(scene.background),
+                   .width = kScreenWidth,
+                   .height = kScreenHeight,
+                   .family = AssetFamily::kLevelBackground,
+                   .case_number = scene.case_number,
+                   .level_number = scene.level_number});
   }
-  for (const ObjectSet& set : kObjectSets) {
-    const std::string prefix = level_prefix(set.case_number, set.level_number);
+  for (const ObjectSet& set : object_sets()) {
+    const std::string prefix(set.image_family);
     for (int k = 1; k <= 10; ++k) {
       int w = 0, h = 0;
       object_size(set.case_number, set.level_number, k, set.positions[k - 1], &w, &h);
@@ -376,7 +355,7 @@ std::vector<AssetEntry> build_manifest() {
       out.push_back(std::move(outline));
     }
   }
-  for (int k = 1; k <= kDecoyCount; ++k) {
+  for (int k = 1; k <= game::kDecoyImageCount; ++k) {
     int w = 0, h = 0;
     decoy_size(k, &w, &h);
     out.push_back({.name = "other" + std::to_string(k) + ".png",
@@ -385,10 +364,11 @@ std::vector<AssetEntry> build_manifest() {
                    .family = AssetFamily::kDecoy,
                    .number = k});
   }
-  for (const PieceSize& p : kPieceSizes) {
-    out.push_back({.name = piece_prefix(p.family) + std::to_string(p.number) + ".png",
-                   .width = p.width,
-                   .height = p.height,
+  for (const PuzzlePiece& p : kPuzzlePieces) {
+    const PieceSize* size = piece_size(p.image);
+    out.push_back({.name = std::string(p.image),
+                   .width = size->width,
+                   .height = size->height,
                    .family = p.family,
                    .number = p.number});
   }
@@ -432,7 +412,20 @@ const char* asset_kind_name(AssetKind kind) {
   return "unknown";
 }
 
-std::span<const ObjectSet> object_sets() { return kObjectSets; }
+std::span<const ObjectSet> object_sets() {
+  // A family's first scene gives its places; later scenes that name it borrow its images.
+  static const std::vector<ObjectSet> sets = [] {
+    std::vector<ObjectSet> out;
+    for (const SearchSceneRecord& scene : search_scenes()) {
+      const auto same_family = [&](const ObjectSet& s) { return s.image_family == scene.image_family; };
+      if (std::none_of(out.begin(), out.end(), same_family)) {
+        out.push_back({scene.case_number, scene.level_number, scene.image_family, scene.objects});
+      }
+    }
+    return out;
+  }();
+  return sets;
+}
 
 std::span<const PuzzlePiece> puzzle_pieces() { return kPuzzlePieces; }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/geometry.h"
+
 namespace dusk::assets {
 
 enum class AssetKind { kImage, kSound, kParticles, kFont };
@@ -48,28 +50,29 @@ const char* asset_kind_name(AssetKind kind);
 // Font the engine resolves " Arial" to; it sits at the asset root.
 inline constexpr std::string_view kFontFileName = "LiberationSans-Regular.ttf";
 
-// Design-space geometry the sizes are derived from. The game's own records hold the same
-// points; these copies exist so that sizes can be computed and checked without the game.
-struct DesignPoint {
-  float x = 0;
-  float y = 0;
-};
+// Design-space geometry the sizes are derived from, taken from the game's own records
+// (game/level/level_records.h, game/finale/case_records.h, game/finale/puzzle_geometry.h).
+using DesignPoint = Vec2;
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 
-// A level whose ten hidden objects have images of their own (case 3 level 1 borrows those of
-// case 2 level 1 and has none).
+// One family of hidden-object images ("<image_family>-obb-K.png" and its silhouettes), with
+// the places of the level or finale that first shows it. A level that borrows another's
+// images (case 3 level 1 shows those of case 2 level 1) adds no set of its own.
 struct ObjectSet {
   int case_number;
-  int level_number;
+  int level_number;  // 1, 2, or 3 for the finale
+  std::string_view image_family;
   std::span<const DesignPoint, 10> positions;  // design point of object K at index K - 1
 };
+// In case order, each case's levels before its finale.
 std::span<const ObjectSet> object_sets();
 
 // One draggable piece of a finale puzzle and the slot it belongs in.
 struct PuzzlePiece {
   AssetFamily family;
-  int number;  // image number: "part-N.png", "evidence-part-N.png", "sentence-part-N.png"
+  int number;              // image number: "part-N.png", "evidence-part-N.png", "sentence-part-N.png"
+  std::string_view image;  // the piece's file name, as the game's puzzle table spells it
   DesignPoint slot;
   DesignPoint start;
 };

@@ -229,7 +229,7 @@ TEST(GeneratedSet, SilhouettesAreTheirObjectsInDarkGrey) {
 // Within a level no two hidden objects share a shape or a colour.
 TEST(GeneratedSet, HiddenObjectsOfALevelAreDistinct) {
   for (const ObjectSet& set : object_sets()) {
-    const std::string prefix = "case-" + std::to_string(set.case_number) + "-level-" + std::to_string(set.level_number);
+    const std::string prefix(set.image_family);
     std::vector<std::vector<double>> colours;
     std::set<std::vector<bool>> shapes;
     for (int k = 1; k <= 10; ++k) {

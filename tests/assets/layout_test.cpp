@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/manifest.h"
+#include "game/finale/case_records.h"
+#include "game/level/level_records.h"
+#include "game/level/search_layout.h"
 
 namespace dusk::assets {
 namespace {
@@ -38,17 +43,10 @@ Box box_at(const std::string& name, DesignPoint at, float sx = 1, float sy = 1) 
   return {at.x - hw, at.y - hh, at.x + hw, at.y + hh};
 }
 
-std::string piece_name(const PuzzlePiece& p) {
-  const char* prefix = p.family == AssetFamily::kPuzzlePiece     ? "part-"
-                       : p.family == AssetFamily::kEvidencePiece ? "evidence-part-"
-                                                                 : "sentence-part-";
-  return prefix + std::to_string(p.number) + ".png";
-}
-
 TEST(AssetLayout, NoPuzzlePieceStartsOverItsOwnSlot) {
   ASSERT_EQ(puzzle_pieces().size(), 14u);
   for (const PuzzlePiece& p : puzzle_pieces()) {
-    const std::string name = piece_name(p);
+    const std::string name(p.image);
     const Box start = box_at(name, p.start), slot = box_at(name, p.slot);
     EXPECT_FALSE(overlap(start, slot)) << name << " starts at " << str(start) << " over its slot " << str(slot);
     EXPECT_TRUE(on_screen(start)) << name << " starts off screen at " << str(start);
@@ -59,21 +57,36 @@ TEST(AssetLayout, NoPuzzlePieceStartsOverItsOwnSlot) {
 TEST(AssetLayout, SentenceSlotsStandApartInTheirRow) {
   std::vector<Box> slots;
   for (const PuzzlePiece& p : puzzle_pieces()) {
-    if (p.family == AssetFamily::kSentencePiece) slots.push_back(box_at(piece_name(p), p.slot));
+    if (p.family == AssetFamily::kSentencePiece) slots.push_back(box_at(std::string(p.image), p.slot));
   }
   ASSERT_EQ(slots.size(), 4u);
   for (std::size_t i = 0; i + 1 < slots.size(); ++i) EXPECT_FALSE(overlap(slots[i], slots[i + 1])) << i;
 }
 
+// Every scene that shows a family's objects, not only the first: a level that borrows another
+// level's images must have room for them at its own places.
 TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
+  struct Scene {
+    std::string name;
+    std::string_view image_family;
+    std::span<const DesignPoint, 10> objects;
+  };
+  std::vector<Scene> scenes;
+  for (const game::LevelRecord& r : game::kLevelRecords) {
+    scenes.push_back(
+        {std::string(r.class_name), r.image_family, std::span<const DesignPoint, 10>(r.layout.begin(), 10)});
+  }
+  for (int c = 1; c <= game::kCaseCount; ++c) {
+    const game::CaseRecord& r = game::case_record(c);
+    scenes.push_back({std::string(r.class_name), r.image_family, r.objects});
+  }
   int objects = 0;
-  for (const ObjectSet& set : object_sets()) {
-    const std::string prefix = "case-" + std::to_string(set.case_number) + "-level-" + std::to_string(set.level_number);
+  for (const Scene& scene : scenes) {
     for (int k = 1; k <= 10; ++k) {
-      const std::string name = prefix + "-obb-" + std::to_string(k) + ".png";
+      const std::string name = std::string(scene.image_family) + "-obb-" + std::to_string(k) + ".png";
       const AssetEntry& e = entry(name);
-      const Box b = box_at(name, set.positions[k - 1]);
-      EXPECT_TRUE(on_screen(b)) << name << " at " << str(b);
+      const Box b = box_at(name, scene.objects[k - 1]);
+      EXPECT_TRUE(on_screen(b)) << name << " at " << str(b) << " in " << scene.name;
       // Objects hug an edge only where their place forces it; elsewhere 40-90 px.
       EXPECT_LE(std::max(e.width, e.height), 90) << name;
       EXPECT_GE(std::max(e.width, e.height), 40) << name;
@@ -81,20 +94,20 @@ TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
       ++objects;
     }
   }
-  EXPECT_EQ(objects, 140);
+  EXPECT_EQ(objects, 150);
 }
 
 TEST(AssetLayout, SilhouettesFitThePanelSlots) {
-  const float slots[] = {253, 380, 514, 644, 774};
+  const auto& slots = game::kPanelSlots;
   const Box panel = box_at("panel.png", {512, 710});
   for (const AssetEntry& e : asset_manifest()) {
     if (e.family != AssetFamily::kSilhouette) continue;
-    for (std::size_t i = 0; i < 5; ++i) {
-      const Box b = box_at(e.name, {slots[i], 722});
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+      const Box b = box_at(e.name, slots[i]);
       EXPECT_TRUE(on_screen(b)) << e.name;
       EXPECT_GE(b.y0, panel.y0) << e.name << " hangs below the panel";
-      if (i + 1 < 5) {
-        EXPECT_FALSE(overlap(b, box_at(e.name, {slots[i + 1], 722}))) << e.name << " crowds its neighbour";
+      if (i + 1 < slots.size()) {
+        EXPECT_FALSE(overlap(b, box_at(e.name, slots[i + 1]))) << e.name << " crowds its neighbour";
       }
     }
   }
@@ -154,10 +167,11 @@ TEST(AssetLayout, MainMenuAndResultButtonsDoNotOverlap) {
   EXPECT_FALSE(overlap(title, box_at("rate-us.png", {968.227966f, 539.642822f})));
   EXPECT_FALSE(overlap(title, box_at("Video.png", {966.282471f, 668.45343f})));
 
-  const std::vector<Placed> result = {
-      {"case-solved.png", {512, 440}, 1}, {"level.png", {450, 320}, 1}, {"replay.png", {575, 320}, 1}};
+  const std::vector<Placed> result = {{"case-solved.png", game::kResultTitlePlace, 1},
+                                      {"level.png", game::kLevelButtonPlace, 1},
+                                      {"replay.png", game::kReplayButtonPlace, 1}};
   expect_apart(result);
-  const Box panel = box_at("case_solved_panel.png", {512, 384});
+  const Box panel = box_at("case_solved_panel.png", game::kScreenCentre);
   for (const Placed& p : result) {
     const Box b = box_at(p.name, p.at);
     EXPECT_TRUE(b.x0 >= panel.x0 && b.x1 <= panel.x1 && b.y0 >= panel.y0 && b.y1 <= panel.y1)
@@ -168,14 +182,14 @@ TEST(AssetLayout, MainMenuAndResultButtonsDoNotOverlap) {
 // The invisible hint button is "back.png" squeezed to 0.8 x 0.5 under the "Hint" caption and
 // the count; it must be a fair target there and clear the silhouettes.
 TEST(AssetLayout, HintAreaCoversTheHintCountBesideTheSlots) {
-  const Box hint = box_at("back.png", {925, 700}, 0.8f, 0.5f);
+  const Box hint = box_at("back.png", game::kHintButtonPlace, 0.8f, 0.5f);
   EXPECT_TRUE(on_screen(hint)) << str(hint);
   EXPECT_TRUE(hint.x0 <= 925 && 925 <= hint.x1 && hint.y0 <= 695 && 695 <= hint.y1) << str(hint);
   EXPECT_GE(hint.x1 - hint.x0, 60);
   EXPECT_GE(hint.y1 - hint.y0, 40);
   for (const AssetEntry& e : asset_manifest()) {
     if (e.family != AssetFamily::kSilhouette) continue;
-    EXPECT_FALSE(overlap(hint, box_at(e.name, {774, 722}))) << e.name;
+    EXPECT_FALSE(overlap(hint, box_at(e.name, game::kPanelSlots.back()))) << e.name;
   }
 }
 
