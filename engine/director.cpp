@@ -76,12 +76,13 @@ void Director::main_loop(double dt) {
 
 void Director::draw_frame() {
   Renderer& r = services_.renderer;
+  r.set_cull_area(win_size());
   r.begin_frame(win_size());
   if (running_) running_->draw_tree(r, Affine{});
   if (display_stats_) {
     // The statistics box: a dark strip in the lower-left corner, over everything.
     DrawQuad q = make_quad(Affine{}, {{0, 0}, {96, 36}}, 0, {20, 20, 20}, 200);
-    r.draw(q);
+    r.submit(q);
   }
   r.end_frame();
 }

@@ -26,25 +26,29 @@ void Node::insert_child(std::unique_ptr<Node> child, int z) {
 }
 
 Affine Node::node_to_parent() const {
-  // Clockwise as seen with y up is a negative mathematical angle.
-  const double rad = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
-  const float c = static_cast<float>(std::cos(rad));
-  const float s = static_cast<float>(std::sin(rad));
+  if (!local_dirty_) return local_;
+  // Clockwise as seen with y up is a negative mathematical angle. Most nodes never turn;
+  // skipping the trigonometry for them is a sizeable part of a frame.
+  float c = 1, s = 0;
+  if (rotation_ != 0) {
+    const double rad = -static_cast<double>(rotation_) * std::numbers::pi / 180.0;
+    c = static_cast<float>(std::cos(rad));
+    s = static_cast<float>(std::sin(rad));
+  }
   const float ax = anchor_.x * content_size_.width;
   const float ay = anchor_.y * content_size_.height;
-  Affine t;
+  Affine& t = local_;
   t.a = c * scale_x_;
   t.b = s * scale_x_;
   t.c = -s * scale_y_;
   t.d = c * scale_y_;
   t.tx = position_.x - (t.a * ax + t.c * ay);
   t.ty = position_.y - (t.b * ax + t.d * ay);
+  local_dirty_ = false;
   return t;
 }
 
-Rect Node::bounding_box() const {
-  return transform_rect(node_to_parent(), {{0, 0}, content_size_});
-}
+Rect Node::bounding_box() const { return transform_rect(node_to_parent(), {{0, 0}, content_size_}); }
 
 void Node::run_action(ActionPtr action) {
   action->start(*this);
@@ -84,10 +88,14 @@ bool Node::armed(const TimerKey& key) const { return director_->scheduler().is_s
 DrawQuad make_quad(const Affine& world, Rect local, TextureId texture, Color3 color, std::uint8_t opacity) {
   DrawQuad q;
   q.texture = texture;
-  q.pos[0] = world.apply({local.min_x(), local.min_y()});
-  q.pos[1] = world.apply({local.max_x(), local.min_y()});
-  q.pos[2] = world.apply({local.min_x(), local.max_y()});
-  q.pos[3] = world.apply({local.max_x(), local.max_y()});
+  // One corner through the transform, the others by the transformed edges.
+  const Vec2 origin = world.apply({local.min_x(), local.min_y()});
+  const Vec2 across{world.a * local.size.width, world.b * local.size.width};
+  const Vec2 up{world.c * local.size.height, world.d * local.size.height};
+  q.pos[0] = origin;
+  q.pos[1] = origin + across;
+  q.pos[2] = origin + up;
+  q.pos[3] = origin + across + up;
   q.r = color.r;
   q.g = color.g;
   q.b = color.b;

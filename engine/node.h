@@ -31,18 +31,31 @@ class Node {
   void set_name(std::string name) { name_ = std::move(name); }
   const std::string& name() const { return name_; }
 
-  void set_position(Vec2 p) { position_ = p; }
-  void set_position(float x, float y) { position_ = {x, y}; }
+  void set_position(Vec2 p) {
+    position_ = p;
+    local_dirty_ = true;
+  }
+  void set_position(float x, float y) { set_position({x, y}); }
   Vec2 position() const { return position_; }
-  void set_anchor(Vec2 a) { anchor_ = a; }
+  void set_anchor(Vec2 a) {
+    anchor_ = a;
+    local_dirty_ = true;
+  }
   Vec2 anchor() const { return anchor_; }
-  void set_scale(float s) { scale_x_ = scale_y_ = s; }
-  void set_scale(float sx, float sy) { scale_x_ = sx; scale_y_ = sy; }
-  void set_scale_x(float s) { scale_x_ = s; }
-  void set_scale_y(float s) { scale_y_ = s; }
+  void set_scale(float s) { set_scale(s, s); }
+  void set_scale(float sx, float sy) {
+    scale_x_ = sx;
+    scale_y_ = sy;
+    local_dirty_ = true;
+  }
+  void set_scale_x(float s) { set_scale(s, scale_y_); }
+  void set_scale_y(float s) { set_scale(scale_x_, s); }
   float scale_x() const { return scale_x_; }
   float scale_y() const { return scale_y_; }
-  void set_rotation(float degrees) { rotation_ = degrees; }
+  void set_rotation(float degrees) {
+    rotation_ = degrees;
+    local_dirty_ = true;
+  }
   float rotation() const { return rotation_; }
   void set_opacity(std::uint8_t o) { opacity_ = o; }
   std::uint8_t opacity() const { return opacity_; }
@@ -52,7 +65,10 @@ class Node {
   bool visible() const { return visible_; }
   int z_order() const { return z_order_; }
   Size content_size() const { return content_size_; }
-  void set_content_size(Size s) { content_size_ = s; }
+  void set_content_size(Size s) {
+    content_size_ = s;
+    local_dirty_ = true;
+  }
 
   // Adds a child and returns it, typed, for the caller to keep as a member.
   template <class T>
@@ -77,11 +93,13 @@ class Node {
   // Timers keyed by (this node, member function). interval 0 runs every frame.
   template <class T>
   void schedule(void (T::*fn)(), double interval = 0) {
-    arm(TimerKey::of(this, fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, interval, false);
+    arm(
+        TimerKey::of(this, fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, interval, false);
   }
   template <class T>
   void schedule_once(void (T::*fn)(), double delay) {
-    arm(TimerKey::of(this, fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, true);
+    arm(
+        TimerKey::of(this, fn), [this, fn] { (static_cast<T*>(this)->*fn)(); }, delay, true);
   }
   template <class T>
   void unschedule(void (T::*fn)()) {
@@ -124,6 +142,9 @@ class Node {
   bool visible_ = true;
   int z_order_ = 0;
   Size content_size_;
+  // node_to_parent() is asked for every node on every frame; most nodes stand still.
+  mutable Affine local_;
+  mutable bool local_dirty_ = true;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<ActionPtr> actions_;
 };

@@ -245,7 +245,7 @@ void ParticleEmitter::draw_self(Renderer& renderer, const Affine& world) const {
     DrawQuad q = make_quad(world * local, {{-half, -half}, {p.size, p.size}}, texture, rgb,
                            to_byte(clamp01(p.color.a) * node_alpha));
     q.blend = config_.additive ? BlendMode::kAdditive : BlendMode::kAlpha;
-    renderer.draw(q);
+    renderer.submit(q);
   }
 }
 

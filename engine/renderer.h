@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/geometry.h"
@@ -51,6 +52,26 @@ class Renderer {
   virtual void reload_shaders() = 0;
   virtual void reset_primitives() = 0;
   virtual void restore_defaults() = 0;
+
+  // How the engine hands over a quad: one lying wholly outside the design area (a node parked
+  // off-screen) never reaches the backend, which would only clip it away after paying for it.
+  // With no area set (zero size) every quad goes through.
+  void set_cull_area(Size design) { cull_ = design; }
+  void submit(const DrawQuad& quad) {
+    if (!outside_cull_area(quad)) draw(quad);
+  }
+
+ private:
+  bool outside_cull_area(const DrawQuad& q) const {
+    if (!(cull_.width > 0 && cull_.height > 0)) return false;
+    const float min_x = std::min(std::min(q.pos[0].x, q.pos[1].x), std::min(q.pos[2].x, q.pos[3].x));
+    const float max_x = std::max(std::max(q.pos[0].x, q.pos[1].x), std::max(q.pos[2].x, q.pos[3].x));
+    const float min_y = std::min(std::min(q.pos[0].y, q.pos[1].y), std::min(q.pos[2].y, q.pos[3].y));
+    const float max_y = std::max(std::max(q.pos[0].y, q.pos[1].y), std::max(q.pos[2].y, q.pos[3].y));
+    return max_x < 0 || min_x > cull_.width || max_y < 0 || min_y > cull_.height;
+  }
+
+  Size cull_{};
 };
 
 }  // namespace dusk

@@ -16,9 +16,7 @@ Scheduler::Timer* Scheduler::find(const TimerKey& key) {
   return nullptr;
 }
 
-const Scheduler::Timer* Scheduler::find(const TimerKey& key) const {
-  return const_cast<Scheduler*>(this)->find(key);
-}
+const Scheduler::Timer* Scheduler::find(const TimerKey& key) const { return const_cast<Scheduler*>(this)->find(key); }
 
 void Scheduler::schedule(const TimerKey& key, std::function<void()> fn, double interval, bool once) {
   if (Timer* t = find(key)) {
@@ -36,6 +34,7 @@ void Scheduler::schedule(const TimerKey& key, std::function<void()> fn, double i
 
 void Scheduler::unschedule(const TimerKey& key) {
   if (Timer* t = find(key)) t->dead = true;
+  drop_dead();
 }
 
 void Scheduler::unschedule_all(const Node* target) {
@@ -43,6 +42,15 @@ void Scheduler::unschedule_all(const Node* target) {
     if (t->key.target == target) t->dead = true;
   for (auto& t : added_during_pass_)
     if (t->key.target == target) t->dead = true;
+  drop_dead();
+}
+
+void Scheduler::drop_dead() {
+  // During a pass the entries must stay put (the loop holds indices into them); the pass
+  // drops them at its end. Outside one, a scene torn down before any frame would otherwise
+  // leave every node's timers behind until the next pass.
+  if (in_pass_) return;
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }), timers_.end());
 }
 
 bool Scheduler::is_scheduled(const TimerKey& key) const { return find(key) != nullptr; }
@@ -76,7 +84,7 @@ void Scheduler::update(double dt, const std::function<bool(const Node*)>& live) 
     }
   }
   in_pass_ = false;
-  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }), timers_.end());
+  drop_dead();
   for (auto& t : added_during_pass_)
     if (!t->dead) timers_.push_back(std::move(t));
   added_during_pass_.clear();

@@ -48,6 +48,8 @@ class Scheduler {
   std::size_t size() const;
 
  private:
+  void drop_dead();
+
   struct Timer {
     TimerKey key;
     std::function<void()> fn;

@@ -13,7 +13,7 @@ void Sprite::set_image(std::string_view file) {
 }
 
 void Sprite::draw_self(Renderer& renderer, const Affine& world) const {
-  renderer.draw(make_quad(world, {{0, 0}, content_size()}, texture_->id, color(), opacity()));
+  renderer.submit(make_quad(world, {{0, 0}, content_size()}, texture_->id, color(), opacity()));
 }
 
 }  // namespace dusk

@@ -88,5 +88,63 @@ TEST_F(Drawing, QuadsCarryTheNodesTransformColourAndOpacity) {
   EXPECT_NEAR(q.pos[3].y, 200 - 100, 1e-3f);
 }
 
+// Nodes parked off-screen never reach the backend; anything touching the design area does.
+TEST_F(Drawing, QuadsWhollyOutsideTheDesignAreaAreNotHandedToTheRenderer) {
+  struct Place {
+    float x, y;
+    bool drawn;
+  };
+  // "a.png" is 40 x 30 around its centre; the design area is 1024 x 768, edges included.
+  constexpr Place kPlaces[] = {
+      {512, 384, true},   {-19, 384, true},  {-21, 384, false}, {1043, 384, true}, {1045, 384, false},
+      {512, -14, true},   {512, -16, false}, {512, 782, true},  {512, 784, false}, {-100, -100, false},
+      {2000, 384, false}, {1044, 783, true},  // the last one only touches the area's corner
+  };
+  Sprite* s = layer->add_child(Sprite::create(director, "a.png"));
+  for (const Place& p : kPlaces) {
+    s->set_position(p.x, p.y);
+    world.frames(1);
+    EXPECT_EQ(world.renderer.quads.size(), p.drawn ? 1u : 0u) << "at " << p.x << ", " << p.y;
+  }
+  s->set_visible(false);
+  // A child drawn on-screen under a parent parked off it is still drawn.
+  Sprite* parked = layer->add_child(Sprite::create(director, "a.png"));
+  parked->set_position(-500, 100);
+  parked->add_child(Sprite::create(director, "c.png"))->set_position(600, 0);
+  world.frames(1);
+  ASSERT_EQ(world.renderer.quads.size(), 1u);
+  EXPECT_NEAR(quad_centre(world.renderer.quads[0]).x, -520 + 600, 1e-3f);
+}
+
+// The local transform is kept between frames; every setter must invalidate it.
+TEST_F(Drawing, EveryTransformSetterShowsInTheNextFrame) {
+  Sprite* s = layer->add_child(Sprite::create(director, "wide.png"));  // 100 x 50
+  s->set_position(300, 200);
+  world.frames(1);
+  // The top-right corner: with the anchor at the bottom-left, it still moves with every change.
+  const auto corner = [this] { return world.renderer.quads.at(0).pos[3]; };
+  const std::pair<const char*, std::function<void()>> kChanges[] = {
+      {"position", [s] { s->set_position(310, 200); }},
+      {"anchor",
+       [s] {
+         s->set_anchor({0, 0});
+       }},
+      {"scale", [s] { s->set_scale(2); }},
+      {"scale x", [s] { s->set_scale_x(3); }},
+      {"scale y", [s] { s->set_scale_y(3); }},
+      {"rotation", [s] { s->set_rotation(30); }},
+      {"content size",
+       [s] {
+         s->set_content_size({20, 20});
+       }},
+  };
+  for (const auto& [what, change] : kChanges) {
+    const Vec2 before = corner();
+    change();
+    world.frames(1);
+    EXPECT_NE(corner(), before) << what;
+  }
+}
+
 }  // namespace
 }  // namespace dusk::test
