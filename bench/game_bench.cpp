@@ -1,0 +1,175 @@
+// What the game costs outside a single frame: store reads, building each kind of screen, the
+// headless host's speed over the whole playthrough, and the resident memory after each of
+// its fifteen levels.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/game_rig.h"
+#include "bench/pixel_renderer.h"
+#include "bench/process_stats.h"
+#include "bench/timing.h"
+#include "engine/file_settings_store.h"
+#include "game/app/game.h"
+#include "game/app/navigation.h"
+#include "game/app/progress.h"
+#include "hosts/headless/host.h"
+#include "hosts/headless/recorders.h"
+#include "hosts/headless/script.h"
+
+namespace {
+
+using namespace dusk;
+using bench::Clock;
+using bench::seconds_since;
+
+// The five keys the case screen reads every frame, against a store holding all fifteen.
+const char* const kCaseKeys[5] = {"case1", "case2", "case3", "case4", "case5"};
+
+void BM_FileStoreRead(benchmark::State& state) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dusk-bench-store-" + std::to_string(::getpid()));
+  bench::QuietLog log;
+  {
+    FileSettingsStore store(dir.string(), log);
+    for (int i = 1; i <= 5; ++i) store.set_int("case" + std::to_string(i), 1);
+    for (int i = 1; i <= 10; ++i) store.set_int("level" + std::to_string(i), 1);
+    if (!store.flush()) {
+      state.SkipWithError("cannot write the store file");
+      return;
+    }
+  }
+  FileSettingsStore store(dir.string(), log);  // reopened: the values come from the file
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.get_int(kCaseKeys[i++ % 5], 0));
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FileStoreRead);
+
+// Building one screen: its scene and every node, with the images already in the texture
+// cache (a copy of the same screen is running, as when the player comes back to it).
+using SceneFactory = std::function<std::unique_ptr<Scene>(Director&)>;
+
+void BM_BuildScreen(benchmark::State& state, SceneFactory make) {
+  headless::NullRenderer renderer;
+  bench::GameRig rig(renderer);
+  rig.frames(1);
+  rig.director().replace_scene(make(rig.director()));
+  rig.frames(2);
+  std::size_t nodes = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    std::unique_ptr<Scene> scene = make(rig.director());
+    state.SetIterationTime(seconds_since(t0));
+    nodes = scene->layer() ? scene->layer()->children().size() : 0;
+    benchmark::DoNotOptimize(scene.get());
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK_CAPTURE(BM_BuildScreen, main_menu, game::main_menu_scene)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, help, game::help_scene)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, case_selection, game::case_selection_scene)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, level_selection, [](Director& d) { return game::level_selection_scene(d, 3); })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, search_level, [](Director& d) { return game::search_level_scene(d, 5, 1); })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BuildScreen, finale, [](Director& d) { return game::finale_scene(d, 5); })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+std::vector<headless::Command> playthrough(benchmark::State& state) {
+  std::string error;
+  auto commands = bench::load_replay("playthrough.txt", &error);
+  if (commands.empty()) state.SkipWithError(error.c_str());
+  return commands;
+}
+
+// The whole playthrough on the headless host, as `duskledger --headless --replay` plays it:
+// null renderer, recording audio, store, host bridge, trace and log.
+void BM_HeadlessPlaythrough(benchmark::State& state) {
+  const std::vector<headless::Command> commands = playthrough(state);
+  if (commands.empty()) return;
+  double game_seconds = 0, wall_seconds = 0;
+  std::size_t writes = 0;
+  for (auto _ : state) {
+    game::reset_progress();
+    std::unique_ptr<game::Game> g;
+    headless::HostOptions options;
+    options.assets_dir = DUSK_ASSETS_DIR;
+    headless::GameHooks hooks;
+    hooks.native_init = [&g](Director& d, int w, int h) {
+      if (!g) g = std::make_unique<game::Game>(d);
+      g->native_init(w, h);
+    };
+    const auto t0 = Clock::now();
+    headless::HeadlessHost host(options, std::move(hooks));
+    host.start();
+    headless::run_script(host, commands);
+    const double dt = seconds_since(t0);
+    state.SetIterationTime(dt);
+    wall_seconds += dt;
+    game_seconds += host.now();
+    writes = host.store_writes().size();
+    g.reset();
+  }
+  game::reset_progress();
+  state.counters["game_s"] = game_seconds / static_cast<double>(state.iterations());
+  state.counters["store_writes"] = static_cast<double>(writes);
+  if (wall_seconds > 0) state.counters["x_real_time"] = game_seconds / wall_seconds;
+}
+BENCHMARK(BM_HeadlessPlaythrough)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Resident memory after each level of the playthrough, on a renderer that keeps every live
+// texture's pixels in this process (as a driver keeps texture memory), so an image the
+// texture cache failed to release would show as growth. A level counts as done at its store
+// write ("level1" ... "level10", "case1" ... "case5"), measured once the next screen is up.
+void BM_MemoryAfterEachLevel(benchmark::State& state) {
+  const std::vector<headless::Command> commands = playthrough(state);
+  if (commands.empty()) return;
+  for (auto _ : state) {
+    bench::PixelKeepingRenderer renderer;
+    bench::GameRig rig(renderer);
+    // Measured once the screen after the win (the selection the player goes back to) has
+    // replaced the won level: the swap is where the texture cache lets go of its images.
+    Scene* won_in = nullptr;
+    std::vector<double> rss, raw_rss, textures;
+    rig.store().on_write = [&](std::string_view, int) { won_in = rig.director().running_scene(); };
+    rig.after_frame = [&] {
+      if (!won_in || rig.director().running_scene() == won_in) return;
+      won_in = nullptr;
+      raw_rss.push_back(bench::resident_mib());
+      rss.push_back(bench::trimmed_resident_mib());
+      textures.push_back(static_cast<double>(renderer.texture_bytes()) / (1024.0 * 1024.0));
+    };
+    rig.run(commands);
+    if (rss.size() != 15) {
+      state.SkipWithError(("the playthrough finished " + std::to_string(rss.size()) + " levels, not 15").c_str());
+      return;
+    }
+    for (std::size_t i = 0; i < rss.size(); ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "rss_mib_%02zu", i + 1);
+      state.counters[name] = rss[i];
+    }
+    state.counters["untrimmed_rss_mib_01"] = raw_rss.front();
+    state.counters["untrimmed_rss_mib_15"] = raw_rss.back();
+    state.counters["tex_mib_01"] = textures.front();
+    state.counters["tex_mib_15"] = textures.back();
+    state.counters["rss_growth_pct"] = (rss.back() - rss.front()) / rss.front() * 100.0;
+  }
+}
+BENCHMARK(BM_MemoryAfterEachLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "bench/gl_window.h"
+
+#include <GLES2/gl2.h>
+
+namespace dusk::bench {
+
+namespace {
+bool init_video(std::string* error) {
+  static const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!ok) *error = std::string("SDL_Init: ") + SDL_GetError();
+  return ok;
+}
+}  // namespace
+
+void gl_finish() { glFinish(); }
+
+GlWindow::GlWindow(int width, int height) {
+  if (!init_video(&error_)) return;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  window_ = SDL_CreateWindow("dusk bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    return;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    return;
+  }
+  make_current();
+  SDL_GL_SetSwapInterval(0);  // no vsync: the benchmark paces itself
+}
+
+GlWindow::~GlWindow() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void GlWindow::present_and_wait() {
+  SDL_GL_SwapWindow(window_);
+  glFinish();
+}
+
+SdlRendererWindow::SdlRendererWindow(int width, int height) {
+  if (!init_video(&error_)) return;
+  window_ = SDL_CreateWindow("dusk bench sdl", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window_) {
+    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    return;
+  }
+  // The same kind of context as the game's: OpenGL ES 2.0. SDL falls back to another driver
+  // only if that one cannot start; driver() says which one ran.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (!renderer_) {
+    error_ = std::string("SDL_CreateRenderer: ") + SDL_GetError();
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) driver_ = info.name;
+}
+
+SdlRendererWindow::~SdlRendererWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlRendererWindow::present_and_wait() {
+  SDL_RenderPresent(renderer_);
+  glFinish();  // SDL's context is the current one after its own calls
+}
+
+bool use_game_context(std::string* error) {
+  GlWindow& w = game_window();
+  if (!w.ok()) {
+    *error = w.error();
+    return false;
+  }
+  w.make_current();
+  return true;
+}
+
+GlWindow& game_window() {
+  static GlWindow* window = new GlWindow(kWindowW, kWindowH);
+  return *window;
+}
+
+SdlRendererWindow& sdl_renderer_window() {
+  static SdlRendererWindow* window = new SdlRendererWindow(kWindowW, kWindowH);
+  return *window;
+}
+
+}  // namespace dusk::bench

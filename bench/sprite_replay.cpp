@@ -1,0 +1,144 @@
+#include "bench/sprite_replay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "bench/busiest_frame.h"
+#include "bench/game_rig.h"
+#include "bench/gl_window.h"
+
+namespace dusk::bench {
+
+const SpriteFrame& busiest_sprites(std::string* error) {
+  static std::string capture_error;
+  static const SpriteFrame frame = [] {
+    SpriteFrame out;
+    PixelKeepingRenderer capture;
+    GameRig rig(capture);
+    game::FinaleScene* f = build_busiest_state(rig, &capture_error);
+    if (!f) return out;
+    std::vector<DrawQuad> best;
+    while (still_busiest(*f)) {
+      rig.frames(1);
+      if (capture.last_frame().size() > best.size()) best = capture.last_frame();
+    }
+    std::unordered_map<TextureId, TextureId> remap;
+    for (DrawQuad q : best) {
+      if (q.texture != 0) {
+        auto [it, fresh] = remap.try_emplace(q.texture, static_cast<TextureId>(out.textures.size() + 1));
+        if (fresh) out.textures.push_back(*capture.pixels(q.texture));
+        q.texture = it->second;
+      }
+      out.quads.push_back(q);
+    }
+    if (out.quads.empty() && capture_error.empty()) capture_error = "the busiest frame drew nothing";
+    return out;
+  }();
+  *error = capture_error;
+  return frame;
+}
+
+// ---- GLES2
+
+Gles2Replay::Gles2Replay(const SpriteFrame& frame, Log& log, bool one_texture) : renderer_(log), quads_(frame.quads) {
+  renderer_.set_viewport(kWindowW, kWindowH);
+  for (const auto& t : frame.textures) ids_.push_back(renderer_.create_texture(t.width, t.height, t.rgba.data()));
+  for (DrawQuad& q : quads_) {
+    if (one_texture && !ids_.empty()) {
+      q.texture = ids_.front();
+      q.blend = BlendMode::kAlpha;
+    } else if (q.texture != 0) {
+      q.texture = ids_[q.texture - 1];
+    }
+  }
+}
+
+Gles2Replay::~Gles2Replay() {
+  for (TextureId id : ids_) renderer_.destroy_texture(id);
+}
+
+void Gles2Replay::draw_frame() {
+  renderer_.begin_frame({static_cast<float>(kWindowW), static_cast<float>(kWindowH)});
+  for (const DrawQuad& q : quads_) renderer_.draw(q);
+  renderer_.end_frame();
+}
+
+// ---- SDL2
+
+SdlCopy to_sdl_copy(const DrawQuad& q, SDL_Texture* texture, int tex_w, int tex_h, int window_h) {
+  // Corners bottom left, bottom right, top left, top right in design space (y up); the
+  // window is the design size, so only y turns over.
+  const auto flip_y = [window_h](Vec2 p) { return Vec2{p.x, static_cast<float>(window_h) - p.y}; };
+  const Vec2 bl = flip_y(q.pos[0]), br = flip_y(q.pos[1]), tl = flip_y(q.pos[2]), tr = flip_y(q.pos[3]);
+  const float ax = br.x - bl.x, ay = br.y - bl.y;  // along the bottom edge
+  const float ux = tl.x - bl.x, uy = tl.y - bl.y;  // up the left edge
+  const float w = std::hypot(ax, ay), h = std::hypot(ux, uy);
+  const Vec2 c{(bl.x + br.x + tl.x + tr.x) / 4, (bl.y + br.y + tl.y + tr.y) / 4};
+  SdlCopy out;
+  out.texture = texture;
+  out.dst = {c.x - w / 2, c.y - h / 2, w, h};
+  out.angle = std::atan2(ay, ax) * 180.0 / std::numbers::pi;
+  // In a y-down window "up" has a negative cross product with "along"; positive is a mirror.
+  int flip = ax * uy - ay * ux > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+  if (q.uv[0].x > q.uv[1].x) flip ^= SDL_FLIP_HORIZONTAL;
+  if (q.uv[2].y > q.uv[0].y) flip ^= SDL_FLIP_VERTICAL;
+  out.flip = static_cast<SDL_RendererFlip>(flip);
+  const float u0 = std::min(q.uv[0].x, q.uv[1].x), u1 = std::max(q.uv[0].x, q.uv[1].x);
+  const float v0 = std::min(q.uv[0].y, q.uv[2].y), v1 = std::max(q.uv[0].y, q.uv[2].y);
+  const auto px = [](float f, int size) { return static_cast<int>(std::lround(f * static_cast<float>(size))); };
+  out.src = {px(u0, tex_w), px(v0, tex_h), std::max(1, px(u1 - u0, tex_w)), std::max(1, px(v1 - v0, tex_h))};
+  out.r = q.r;
+  out.g = q.g;
+  out.b = q.b;
+  out.a = q.a;
+  out.blend = q.blend == BlendMode::kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+  return out;
+}
+
+namespace {
+SDL_Texture* make_sdl_texture(SDL_Renderer* r, int w, int h, const std::uint8_t* rgba) {
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+  // The game's renderer samples bilinearly; SDL's default is nearest, which is less work.
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+}  // namespace
+
+SdlReplay::SdlReplay(const SpriteFrame& frame, SDL_Renderer* renderer, int window_h) : renderer_(renderer) {
+  for (const auto& t : frame.textures)
+    textures_.push_back(make_sdl_texture(renderer_, t.width, t.height, t.rgba.data()));
+  // Untextured quads draw a white texel, as the game's renderer does.
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  textures_.push_back(make_sdl_texture(renderer_, 1, 1, white));
+  for (const DrawQuad& q : frame.quads) {
+    if (q.texture == 0) {
+      copies_.push_back(to_sdl_copy(q, textures_.back(), 1, 1, window_h));
+    } else {
+      const auto& t = frame.textures[q.texture - 1];
+      copies_.push_back(to_sdl_copy(q, textures_[q.texture - 1], t.width, t.height, window_h));
+    }
+  }
+}
+
+SdlReplay::~SdlReplay() {
+  for (SDL_Texture* t : textures_)
+    if (t) SDL_DestroyTexture(t);
+}
+
+void SdlReplay::draw_frame() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  for (const SdlCopy& c : copies_) {
+    SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(c.texture, c.a);
+    SDL_SetTextureBlendMode(c.texture, c.blend);
+    SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
+  }
+  SDL_RenderFlush(renderer_);
+}
+
+}  // namespace dusk::bench

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/pixel_renderer.h"
+#include "engine/gles2/gles2_renderer.h"
+#include "engine/log.h"
+
+// The busiest frame's textured quads, captured from the game and replayed through the game's
+// GLES2 renderer or through SDL2's own renderer: same textures, positions, sizes, colours and
+// blend modes, so the two renderers are compared on exactly the same work.
+namespace dusk::bench {
+
+// Texture ids in `quads` are 1 + an index into `textures`; 0 stays untextured white.
+struct SpriteFrame {
+  std::vector<PixelKeepingRenderer::Pixels> textures;
+  std::vector<DrawQuad> quads;
+};
+
+// Captured once per process, from the frame of the busiest stretch with the most quads.
+// Empty, with the reason in `error`, when the busiest state cannot be reached.
+const SpriteFrame& busiest_sprites(std::string* error);
+
+// The frame on the game's renderer; needs the game window's context current.
+class Gles2Replay {
+ public:
+  // `one_texture` draws every quad with the first texture and alpha blending: the single
+  // draw call a texture atlas would give, for comparison only.
+  Gles2Replay(const SpriteFrame& frame, Log& log, bool one_texture = false);
+  ~Gles2Replay();
+  void draw_frame();
+  const gles2::Gles2Renderer& renderer() const { return renderer_; }
+  std::size_t quads() const { return quads_.size(); }
+  std::size_t textures() const { return ids_.size(); }
+  void clear_quads() { quads_.clear(); }
+
+ private:
+  gles2::Gles2Renderer renderer_;
+  std::vector<TextureId> ids_;
+  std::vector<DrawQuad> quads_;
+};
+
+// One quad as SDL_RenderCopyEx wants it: a source rectangle, a destination rectangle in
+// window pixels (y down) rotated about its centre, a flip, colour and alpha modulation.
+struct SdlCopy {
+  SDL_Texture* texture = nullptr;
+  SDL_Rect src{};
+  SDL_FRect dst{};
+  double angle = 0;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+};
+SdlCopy to_sdl_copy(const DrawQuad& q, SDL_Texture* texture, int tex_w, int tex_h, int window_h);
+
+// The frame on SDL2's renderer, one SDL_RenderCopyEx per quad, handed to GL by
+// SDL_RenderFlush (the submission the game's renderer makes at the end of its frame).
+class SdlReplay {
+ public:
+  SdlReplay(const SpriteFrame& frame, SDL_Renderer* renderer, int window_h);
+  ~SdlReplay();
+  void draw_frame();
+  std::size_t quads() const { return copies_.size(); }
+
+ private:
+  SDL_Renderer* renderer_;
+  std::vector<SDL_Texture*> textures_;
+  std::vector<SdlCopy> copies_;
+};
+
+}  // namespace dusk::bench

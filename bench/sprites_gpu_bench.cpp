@@ -1,0 +1,134 @@
+// The busiest frame's sprites through the game's GLES2 renderer and through SDL2's own
+// renderer (SDL_RenderCopyEx per quad, opengles2 driver) on the same kind of offscreen
+// window, under Mesa's llvmpipe.
+//
+// Timing is manual, per frame. "submit" times the frame's calls up to the hand-over to GL
+// (the game renderer's end_frame, SDL_RenderFlush); presenting and glFinish run between
+// timed frames. "finish" puts glFinish inside the timed part: the whole software-GPU frame.
+// The ratio benchmarks alternate the two renderers frame by frame, so a busy machine slows
+// both alike and the ratio stays fair.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/game_rig.h"
+#include "bench/gl_window.h"
+#include "bench/sprite_replay.h"
+#include "bench/timing.h"
+
+namespace {
+
+using namespace dusk;
+using bench::Clock;
+using bench::seconds_since;
+
+enum class Gles2Variant { kSubmit, kFinish, kOneTexture, kClearOnly };
+
+void BM_SameSprites_Gles2(benchmark::State& state, Gles2Variant variant) {
+  std::string error;
+  const bench::SpriteFrame& frame = bench::busiest_sprites(&error);
+  if (frame.quads.empty() || !bench::use_game_context(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  bench::QuietLog log;
+  bench::Gles2Replay replay(frame, log, variant == Gles2Variant::kOneTexture);
+  if (variant == Gles2Variant::kClearOnly) replay.clear_quads();
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    replay.draw_frame();
+    if (variant == Gles2Variant::kFinish) bench::gl_finish();
+    state.SetIterationTime(seconds_since(t0));
+    bench::game_window().present_and_wait();
+  }
+  state.counters["quads"] = static_cast<double>(replay.quads());
+  state.counters["textures"] = static_cast<double>(replay.textures());
+  state.counters["draw_calls"] = static_cast<double>(replay.renderer().last_frame_stats().draw_calls);
+}
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2, submit, Gles2Variant::kSubmit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2, finish, Gles2Variant::kFinish)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// For the analysis only: all quads on one texture (what an atlas would give), and a frame
+// with nothing but the clear.
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2, one_texture, Gles2Variant::kOneTexture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2, clear_only, Gles2Variant::kClearOnly)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+bench::SdlRendererWindow* sdl_ready(benchmark::State& state) {
+  bench::SdlRendererWindow& w = bench::sdl_renderer_window();
+  if (!w.ok()) {
+    state.SkipWithError(w.error().c_str());
+    return nullptr;
+  }
+  return &w;
+}
+
+void BM_SameSprites_Sdl(benchmark::State& state, bool finish_in_frame) {
+  std::string error;
+  const bench::SpriteFrame& frame = bench::busiest_sprites(&error);
+  if (frame.quads.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  bench::SdlRendererWindow* w = sdl_ready(state);
+  if (!w) return;
+  bench::SdlReplay replay(frame, w->renderer(), bench::kWindowH);
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    replay.draw_frame();
+    if (finish_in_frame) bench::gl_finish();
+    state.SetIterationTime(seconds_since(t0));
+    w->present_and_wait();
+  }
+  state.counters["quads"] = static_cast<double>(replay.quads());
+  state.SetLabel(w->driver());
+}
+BENCHMARK_CAPTURE(BM_SameSprites_Sdl, submit, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Sdl, finish, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One iteration is a frame through each renderer; the time reported is their sum, the
+// counters split it and give GLES2 / SDL (below 1: the game's renderer is faster).
+void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bool finish_in_frame) {
+  std::string error;
+  const bench::SpriteFrame& frame = bench::busiest_sprites(&error);
+  if (frame.quads.empty() || !bench::use_game_context(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  bench::SdlRendererWindow* w = sdl_ready(state);
+  if (!w) return;
+  bench::QuietLog log;
+  bench::game_window().make_current();
+  bench::Gles2Replay gles2(frame, log);
+  bench::SdlReplay sdl(frame, w->renderer(), bench::kWindowH);
+  double gles2_total = 0, sdl_total = 0;
+  for (auto _ : state) {
+    bench::game_window().make_current();
+    auto t0 = Clock::now();
+    gles2.draw_frame();
+    if (finish_in_frame) bench::gl_finish();
+    const double a = seconds_since(t0);
+    bench::game_window().present_and_wait();
+
+    t0 = Clock::now();
+    sdl.draw_frame();  // SDL makes its own context current
+    if (finish_in_frame) bench::gl_finish();
+    const double b = seconds_since(t0);
+    w->present_and_wait();
+
+    gles2_total += a;
+    sdl_total += b;
+    state.SetIterationTime(a + b);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["gles2_us"] = gles2_total / n * 1e6;
+  state.counters["sdl_us"] = sdl_total / n * 1e6;
+  if (sdl_total > 0) state.counters["gles2_over_sdl"] = gles2_total / sdl_total;
+  state.SetLabel(w->driver());
+}
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, submit, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, finish, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
