@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -129,7 +130,15 @@ void BM_HeadlessPlaythrough(benchmark::State& state) {
   state.counters["store_writes"] = static_cast<double>(writes);
   if (wall_seconds > 0) state.counters["x_real_time"] = game_seconds / wall_seconds;
 }
-BENCHMARK(BM_HeadlessPlaythrough)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Shared machines slow some repetitions down: the median is the figure, the "max" row's
+// x_real_time the best repetition.
+BENCHMARK(BM_HeadlessPlaythrough)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 // Resident memory after each level of the playthrough, on a renderer that keeps every live
 // texture's pixels in this process (as a driver keeps texture memory), so an image the

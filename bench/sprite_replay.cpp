@@ -59,6 +59,15 @@ Gles2Replay::~Gles2Replay() {
   for (TextureId id : ids_) renderer_.destroy_texture(id);
 }
 
+void Gles2Replay::shrink_quads() {
+  for (DrawQuad& q : quads_) {
+    const Vec2 o = q.pos[0];
+    q.pos[1] = {o.x + 2, o.y};
+    q.pos[2] = {o.x, o.y + 2};
+    q.pos[3] = {o.x + 2, o.y + 2};
+  }
+}
+
 void Gles2Replay::draw_frame() {
   renderer_.begin_frame({static_cast<float>(kWindowW), static_cast<float>(kWindowH)});
   for (const DrawQuad& q : quads_) renderer_.draw(q);

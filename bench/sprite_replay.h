@@ -36,6 +36,10 @@ class Gles2Replay {
   std::size_t quads() const { return quads_.size(); }
   std::size_t textures() const { return ids_.size(); }
   void clear_quads() { quads_.clear(); }
+  // Shrinks every quad to 2 x 2 pixels at its first corner: the same calls and state changes
+  // with almost no area to bin and fill, for telling the driver's per-call cost from its
+  // per-pixel cost.
+  void shrink_quads();
 
  private:
   gles2::Gles2Renderer renderer_;

@@ -22,7 +22,7 @@ using namespace dusk;
 using bench::Clock;
 using bench::seconds_since;
 
-enum class Gles2Variant { kSubmit, kFinish, kOneTexture, kClearOnly };
+enum class Gles2Variant { kSubmit, kFinish, kOneTexture, kTinyQuads, kClearOnly };
 
 void BM_SameSprites_Gles2(benchmark::State& state, Gles2Variant variant) {
   std::string error;
@@ -34,6 +34,7 @@ void BM_SameSprites_Gles2(benchmark::State& state, Gles2Variant variant) {
   bench::QuietLog log;
   bench::Gles2Replay replay(frame, log, variant == Gles2Variant::kOneTexture);
   if (variant == Gles2Variant::kClearOnly) replay.clear_quads();
+  if (variant == Gles2Variant::kTinyQuads) replay.shrink_quads();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     replay.draw_frame();
@@ -47,9 +48,13 @@ void BM_SameSprites_Gles2(benchmark::State& state, Gles2Variant variant) {
 }
 BENCHMARK_CAPTURE(BM_SameSprites_Gles2, submit, Gles2Variant::kSubmit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SameSprites_Gles2, finish, Gles2Variant::kFinish)->UseManualTime()->Unit(benchmark::kMicrosecond);
-// For the analysis only: all quads on one texture (what an atlas would give), and a frame
+// For the analysis only: all quads on one texture (what an atlas would give), the same quads
+// shrunk to 2 x 2 pixels (the driver's per-call cost without the per-pixel one), and a frame
 // with nothing but the clear.
 BENCHMARK_CAPTURE(BM_SameSprites_Gles2, one_texture, Gles2Variant::kOneTexture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2, tiny_quads, Gles2Variant::kTinyQuads)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SameSprites_Gles2, clear_only, Gles2Variant::kClearOnly)

@@ -33,8 +33,9 @@ void Label::draw_self(Renderer& renderer, const Affine& world) const {
   if (text_.empty()) return;
   const Size s = content_size();
   const float tw = static_cast<float>(texture_->width), th = static_cast<float>(texture_->height);
-  renderer.submit(make_quad(world, {{0, 0}, {tw > 0 ? tw : s.width, th > 0 ? th : s.height}}, texture_->id, color(),
-                          opacity()));
+  const Rect local{{0, 0}, {tw > 0 ? tw : s.width, th > 0 ? th : s.height}};
+  if (renderer.culls(world, local)) return;
+  renderer.draw(make_quad(world, local, texture_->id, color(), opacity()));
 }
 
 }  // namespace dusk

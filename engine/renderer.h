@@ -58,11 +58,23 @@ class Renderer {
   // With no area set (zero size) every quad goes through.
   void set_cull_area(Size design) { cull_ = design; }
   void submit(const DrawQuad& quad) {
-    if (!outside_cull_area(quad)) draw(quad);
+    if (!culls(quad)) draw(quad);
+  }
+  // The same test before a quad is built: `local` through `world` is the parallelogram
+  // origin + s * across + t * up for s, t in [0, 1], so its bounds need no corners.
+  bool culls(const Affine& world, Rect local) const {
+    if (!(cull_.width > 0 && cull_.height > 0)) return false;
+    const Vec2 o = world.apply(local.origin);
+    const float ax = world.a * local.size.width, ay = world.b * local.size.width;
+    const float ux = world.c * local.size.height, uy = world.d * local.size.height;
+    return o.x + std::max(ax, 0.0f) + std::max(ux, 0.0f) < 0 ||
+           o.x + std::min(ax, 0.0f) + std::min(ux, 0.0f) > cull_.width ||
+           o.y + std::max(ay, 0.0f) + std::max(uy, 0.0f) < 0 ||
+           o.y + std::min(ay, 0.0f) + std::min(uy, 0.0f) > cull_.height;
   }
 
  private:
-  bool outside_cull_area(const DrawQuad& q) const {
+  bool culls(const DrawQuad& q) const {
     if (!(cull_.width > 0 && cull_.height > 0)) return false;
     const float min_x = std::min(std::min(q.pos[0].x, q.pos[1].x), std::min(q.pos[2].x, q.pos[3].x));
     const float max_x = std::max(std::max(q.pos[0].x, q.pos[1].x), std::max(q.pos[2].x, q.pos[3].x));

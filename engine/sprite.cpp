@@ -13,7 +13,9 @@ void Sprite::set_image(std::string_view file) {
 }
 
 void Sprite::draw_self(Renderer& renderer, const Affine& world) const {
-  renderer.submit(make_quad(world, {{0, 0}, content_size()}, texture_->id, color(), opacity()));
+  const Rect local{{0, 0}, content_size()};
+  if (renderer.culls(world, local)) return;
+  renderer.draw(make_quad(world, local, texture_->id, color(), opacity()));
 }
 
 }  // namespace dusk
