@@ -2,6 +2,8 @@
 
 #include <GLES2/gl2.h>
 
+#include "hosts/desktop/gles2_context.h"
+
 namespace dusk::bench {
 
 namespace {
@@ -16,13 +18,7 @@ void gl_finish() { glFinish(); }
 
 GlWindow::GlWindow(int width, int height) {
   if (!init_video(&error_)) return;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  desktop::request_gles2_context();
   window_ = SDL_CreateWindow("dusk bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window_) {

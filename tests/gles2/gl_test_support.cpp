@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "hosts/desktop/gles2_context.h"
+
 namespace dusk::gles2::test {
 
 namespace fs = std::filesystem;
@@ -15,12 +17,7 @@ GlWindow::GlWindow(int width, int height) {
     error_ = std::string("SDL_Init: ") + SDL_GetError();
     return;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  desktop::request_gles2_context();
   window_ = SDL_CreateWindow("gles2 tests", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window_) {
