@@ -64,48 +64,7 @@ Layer* GameRig::layer() const {
 }
 
 bool GameRig::run(const std::vector<headless::Command>& commands) {
-  using K = headless::Command::Kind;
-  for (const headless::Command& c : commands) {
-    const float x = static_cast<float>(c.a), y = static_cast<float>(c.b);
-    switch (c.kind) {
-      case K::kWait:
-        wait(c.a);
-        break;
-      case K::kFrames:
-        frames(static_cast<int>(c.a));
-        break;
-      case K::kTap:
-        tap(x, y);
-        break;
-      case K::kDown:
-        down(x, y);
-        break;
-      case K::kMove:
-        move(x, y);
-        break;
-      case K::kUp:
-        up(x, y);
-        break;
-      case K::kBack:
-        back();
-        break;
-      case K::kPause:
-        pause();
-        break;
-      case K::kResume:
-        resume();
-        break;
-      case K::kSurface:
-        surface(static_cast<int>(c.a), static_cast<int>(c.b));
-        break;
-      case K::kDump:
-      case K::kStore:
-        break;
-      case K::kQuit:
-        return false;
-    }
-  }
-  return true;
+  return headless::play_commands(*this, commands, [](headless::Command::Kind) {});
 }
 
 std::vector<headless::Command> load_replay(std::string_view name, std::string* error) {

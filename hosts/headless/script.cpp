@@ -71,8 +71,7 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* 
     }
     std::string extra;
     if (words >> extra) return fail("unexpected '" + extra + "' after '" + name + "'");
-    if ((c.kind == Command::Kind::kWait || c.kind == Command::Kind::kFrames) && c.a < 0)
-      return fail("negative time");
+    if ((c.kind == Command::Kind::kWait || c.kind == Command::Kind::kFrames) && c.a < 0) return fail("negative time");
     if (c.kind == Command::Kind::kSurface && (c.a < 1 || c.b < 1 || c.a > 16384 || c.b > 16384))
       return fail("surface size out of range");
     out.push_back(c);
@@ -81,30 +80,10 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* 
 }
 
 bool run_script(HeadlessHost& host, const std::vector<Command>& commands) {
-  using K = Command::Kind;
-  for (const Command& c : commands) {
-    const float x = static_cast<float>(c.a), y = static_cast<float>(c.b);
-    switch (c.kind) {
-      case K::kWait: host.wait(c.a); break;
-      case K::kFrames: host.frames(static_cast<int>(c.a)); break;
-      case K::kTap: host.tap(x, y); break;
-      case K::kDown: host.down(x, y); break;
-      case K::kMove: host.move(x, y); break;
-      case K::kUp: host.up(x, y); break;
-      case K::kBack: host.back(); break;
-      case K::kPause: host.pause(); break;
-      case K::kResume: host.resume(); break;
-      case K::kSurface: host.surface(static_cast<int>(c.a), static_cast<int>(c.b)); break;
-      case K::kDump:
-        for (const std::string& l : host.dump()) host.trace().emit("node", l);
-        break;
-      case K::kStore:
-        for (const std::string& l : host.store_lines()) host.trace().emit("key", l);
-        break;
-      case K::kQuit: return false;
-    }
-  }
-  return true;
+  return play_commands(host, commands, [&host](Command::Kind kind) {
+    const std::vector<std::string> lines = kind == Command::Kind::kDump ? host.dump() : host.store_lines();
+    for (const std::string& l : lines) host.trace().emit(kind == Command::Kind::kDump ? "node" : "key", l);
+  });
 }
 
 }  // namespace dusk::headless
