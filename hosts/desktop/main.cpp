@@ -13,6 +13,14 @@
 #include "assets/asset_check.h"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only. GCC 12's LeakSanitizer crashes in its stop-the-world tracer
+// ("Tracer caught signal 11") while walking the dynamic TLS blocks it tracks through
+// __tls_get_addr, once Mesa's GL context has been re-created. Without that tracking the leak
+// check still covers the heap, every stack and static TLS. ASAN_OPTIONS can still override it.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace {
 
 constexpr const char* kHelp =
