@@ -31,7 +31,7 @@ void BM_BusiestFrame_Gles2(benchmark::State& state, bool finish_in_frame) {
   gles2::Gles2Renderer renderer(log);
   {
     bench::GameRig rig(renderer);
-    rig.after_frame = [] { bench::game_window().present_and_wait(); };
+    rig.after_frame = [] { bench::present_game_frame(); };
     game::FinaleScene* f = bench::build_busiest_state(rig, &error);
     if (!f) {
       state.SkipWithError(error.c_str());
@@ -51,7 +51,7 @@ void BM_BusiestFrame_Gles2(benchmark::State& state, bool finish_in_frame) {
       if (finish_in_frame) bench::gl_finish();
       const double dt = seconds_since(t0);
       state.SetIterationTime(dt);
-      bench::game_window().present_and_wait();
+      bench::present_game_frame();
       quads = std::max<std::size_t>(quads, static_cast<std::size_t>(renderer.last_frame_stats().quads));
       draw_calls = std::max<std::size_t>(draw_calls, static_cast<std::size_t>(renderer.last_frame_stats().draw_calls));
     }

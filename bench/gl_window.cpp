@@ -2,8 +2,6 @@
 
 #include <GLES2/gl2.h>
 
-#include "hosts/desktop/gles2_context.h"
-
 namespace dusk::bench {
 
 namespace {
@@ -16,34 +14,8 @@ bool init_video(std::string* error) {
 
 void gl_finish() { glFinish(); }
 
-GlWindow::GlWindow(int width, int height) {
-  if (!init_video(&error_)) return;
-  desktop::request_gles2_context();
-  window_ = SDL_CreateWindow("dusk bench", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window_) {
-    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
-    return;
-  }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
-    return;
-  }
-  make_current();
-  SDL_GL_SetSwapInterval(0);  // no vsync: the benchmark paces itself
-}
-
-GlWindow::~GlWindow() {
-  if (context_) {
-    SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_DeleteContext(context_);
-  }
-  if (window_) SDL_DestroyWindow(window_);
-}
-
-void GlWindow::present_and_wait() {
-  SDL_GL_SwapWindow(window_);
+void present_game_frame() {
+  game_window().swap();
   glFinish();
 }
 
@@ -79,7 +51,7 @@ void SdlRendererWindow::present_and_wait() {
 }
 
 bool use_game_context(std::string* error) {
-  GlWindow& w = game_window();
+  desktop::SdlGlWindow& w = game_window();
   if (!w.ok()) {
     *error = w.error();
     return false;
@@ -88,8 +60,12 @@ bool use_game_context(std::string* error) {
   return true;
 }
 
-GlWindow& game_window() {
-  static GlWindow* window = new GlWindow(kWindowW, kWindowH);
+desktop::SdlGlWindow& game_window() {
+  static desktop::SdlGlWindow* window = [] {
+    std::string error;
+    init_video(&error);  // a failure shows as the window's error
+    return new desktop::SdlGlWindow("dusk bench", kWindowW, kWindowH, desktop::SdlGlWindow::Kind::kHidden);
+  }();
   return *window;
 }
 

@@ -4,33 +4,14 @@
 
 #include <string>
 
+#include "hosts/desktop/sdl_gl_window.h"
+
 // The two offscreen windows of the GPU benchmarks (SDL's offscreen driver on Mesa's
 // llvmpipe): one with the OpenGL ES 2.0 context the game's renderer draws into, one with
 // SDL2's own renderer on its opengles2 driver for the baseline.
 namespace dusk::bench {
 
 inline constexpr int kWindowW = 1024, kWindowH = 768;
-
-class GlWindow {
- public:
-  GlWindow(int width, int height);
-  ~GlWindow();
-  GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;
-
-  bool ok() const { return context_ != nullptr; }
-  const std::string& error() const { return error_; }
-  // Both windows' contexts live in one thread; each benchmark makes its own current.
-  void make_current() { SDL_GL_MakeCurrent(window_, context_); }
-  // Presents the frame and waits until the rasteriser has drawn it, so the next timed frame
-  // does not share the CPU with the last one's fragments.
-  void present_and_wait();
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::string error_;
-};
 
 class SdlRendererWindow {
  public:
@@ -55,7 +36,10 @@ class SdlRendererWindow {
 
 // Made on first use and kept to the end of the process: tearing a context down at exit
 // unloads Mesa while other GL objects may still be around.
-GlWindow& game_window();
+desktop::SdlGlWindow& game_window();
+// Presents the game window's frame and waits until the rasteriser has drawn it, so the next
+// timed frame does not share the CPU with the last one's fragments.
+void present_game_frame();
 SdlRendererWindow& sdl_renderer_window();
 
 // Makes the game window's context current; false, with the reason, when there is none.

@@ -40,7 +40,7 @@ void BM_SameSprites_Gles2(benchmark::State& state, Gles2Variant variant) {
     replay.draw_frame();
     if (variant == Gles2Variant::kFinish) bench::gl_finish();
     state.SetIterationTime(seconds_since(t0));
-    bench::game_window().present_and_wait();
+    bench::present_game_frame();
   }
   state.counters["quads"] = static_cast<double>(replay.quads());
   state.counters["textures"] = static_cast<double>(replay.textures());
@@ -115,7 +115,7 @@ void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bool finish_in_frame) 
     gles2.draw_frame();
     if (finish_in_frame) bench::gl_finish();
     const double a = seconds_since(t0);
-    bench::game_window().present_and_wait();
+    bench::present_game_frame();
 
     t0 = Clock::now();
     sdl.draw_frame();  // SDL makes its own context current

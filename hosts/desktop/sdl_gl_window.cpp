@@ -4,10 +4,13 @@
 
 namespace dusk::desktop {
 
-SdlGlWindow::SdlGlWindow(const char* title, int width, int height) {
+SdlGlWindow::SdlGlWindow(const char* title, int width, int height, Kind kind)
+    : swap_interval_(kind == Kind::kGame ? 1 : 0) {
   desktop::request_gles2_context();
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const Uint32 flags =
+      kind == Kind::kGame ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI : Uint32{SDL_WINDOW_HIDDEN};
+  window_ =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_OPENGL | flags);
   if (!window_) {
     error_ = std::string("cannot open a window: ") + SDL_GetError();
     return;
@@ -18,8 +21,8 @@ SdlGlWindow::SdlGlWindow(const char* title, int width, int height) {
     return;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  // Vsync paces the loop where the driver offers it; the frame clock does not depend on it.
-  SDL_GL_SetSwapInterval(1);
+  // Vsync paces the game's loop where the driver offers it; the frame clock does not depend on it.
+  SDL_GL_SetSwapInterval(swap_interval_);
 }
 
 SdlGlWindow::~SdlGlWindow() {
@@ -44,7 +47,7 @@ bool SdlGlWindow::recreate_context() {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(1);
+  SDL_GL_SetSwapInterval(swap_interval_);
   return true;
 }
 

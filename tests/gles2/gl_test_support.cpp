@@ -6,56 +6,17 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "hosts/desktop/gles2_context.h"
-
 namespace dusk::gles2::test {
 
 namespace fs = std::filesystem;
 
-GlWindow::GlWindow(int width, int height) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error_ = std::string("SDL_Init: ") + SDL_GetError();
-    return;
-  }
-  desktop::request_gles2_context();
-  window_ = SDL_CreateWindow("gles2 tests", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window_) {
-    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
-    return;
-  }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
-    return;
-  }
-  SDL_GL_MakeCurrent(window_, context_);
-}
-
-GlWindow::~GlWindow() {
-  if (context_) {
-    SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_DeleteContext(context_);
-  }
-  if (window_) SDL_DestroyWindow(window_);
-  SDL_Quit();
-}
-
-bool GlWindow::lose_context() {
-  SDL_GL_MakeCurrent(window_, nullptr);
-  SDL_GL_DeleteContext(context_);
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
-    return false;
-  }
-  return SDL_GL_MakeCurrent(window_, context_) == 0;
-}
-
-GlWindow& shared_window() {
+desktop::SdlGlWindow& shared_window() {
   // Kept to the end of the process on purpose: tearing the context down at exit unloads Mesa's
   // driver, and LeakSanitizer can then neither name nor suppress what the driver kept.
-  static GlWindow* window = new GlWindow(kWindowW, kWindowH);
+  static desktop::SdlGlWindow* window = [] {
+    SDL_Init(SDL_INIT_VIDEO);  // a failure shows as the window's error
+    return new desktop::SdlGlWindow("gles2 tests", kWindowW, kWindowH, desktop::SdlGlWindow::Kind::kHidden);
+  }();
   return *window;
 }
 

@@ -14,30 +14,11 @@
 #include "engine/director.h"
 #include "engine/gles2/gles2_renderer.h"
 #include "engine/layer.h"
+#include "hosts/desktop/sdl_gl_window.h"
 
 // An offscreen GLES 2.0 context on Mesa, pictures read back from it, and a world of engine
 // services around the real renderer.
 namespace dusk::gles2::test {
-
-// An SDL window (offscreen driver in CI) with a current OpenGL ES 2.0 context.
-class GlWindow {
- public:
-  GlWindow(int width, int height);
-  ~GlWindow();
-  GlWindow(const GlWindow&) = delete;
-  GlWindow& operator=(const GlWindow&) = delete;
-
-  bool ok() const { return context_ != nullptr; }
-  const std::string& error() const { return error_; }
-  // What a phone does in the background: the context goes with every object in it, and a
-  // new one is made on the same surface.
-  bool lose_context();
-
- private:
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-  std::string error_;
-};
 
 struct Rgb {
   int r, g, b;
@@ -117,7 +98,8 @@ class RenderWorld {
 };
 
 // The window every pixel test draws into; made once per test program.
-GlWindow& shared_window();
+// The hidden window every GL test draws into (SDL's offscreen driver in CI).
+desktop::SdlGlWindow& shared_window();
 inline constexpr int kWindowW = 1280, kWindowH = 720;
 
 }  // namespace dusk::gles2::test

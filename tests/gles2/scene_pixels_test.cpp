@@ -138,7 +138,7 @@ TEST_F(ScenePixels, SamePictureAfterContextLossAndRestore) {
   const Picture before = frame();
   const auto textures = world_->renderer().live_textures();
 
-  ASSERT_TRUE(shared_window().lose_context()) << shared_window().error();
+  ASSERT_TRUE(shared_window().recreate_context()) << shared_window().error();
   world_->restore_after_context_loss();
   const Picture after = frame();
 
@@ -162,7 +162,7 @@ TEST_F(ScenePixels, SamePictureAfterContextLossAndRestore) {
 // their stale ids (drawing white) instead of binding whatever the new context calls by that name.
 TEST_F(ScenePixels, StaleTexturesAfterContextLossAreNotReused) {
   frame();
-  ASSERT_TRUE(shared_window().lose_context()) << shared_window().error();
+  ASSERT_TRUE(shared_window().recreate_context()) << shared_window().error();
   Director& d = world_->director();
   d.invalidate_graphics_state();
   d.reload_default_shaders();
@@ -176,7 +176,7 @@ TEST_F(ScenePixels, StaleTexturesAfterContextLossAreNotReused) {
 
 // Frames that arrive before every restore step ran (a host calling in an odd order) still draw.
 TEST_F(ScenePixels, FrameAfterOnlyInvalidateRebuildsWhatItNeeds) {
-  ASSERT_TRUE(shared_window().lose_context()) << shared_window().error();
+  ASSERT_TRUE(shared_window().recreate_context()) << shared_window().error();
   world_->director().invalidate_graphics_state();
   world_->director().reload_all_textures();
   const Picture p = frame();
