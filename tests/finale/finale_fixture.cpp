@@ -137,14 +137,4 @@ Vec2 middle_of_overlap(const Rect& a, const Rect& b) {
   return {(x0 + x1) / 2, (y0 + y1) / 2};
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dusk-finale-XXXXXX").string();
-  if (char* made = mkdtemp(pattern.data())) path_ = made;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
 }  // namespace dusk::test

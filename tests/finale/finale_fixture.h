@@ -12,6 +12,8 @@
 
 #include "game/finale/finale_scene.h"
 #include "hosts/headless/host.h"
+#include "tests/support/nodes.h"
+#include "tests/support/temp_dir.h"
 
 namespace dusk::test {
 
@@ -76,23 +78,5 @@ Rect box_at(const Node* n, Vec2 p);
 // The middle of the overlap of two boxes (they must overlap).
 Vec2 middle_of_overlap(const Rect& a, const Rect& b);
 inline Vec2 centre(const Rect& r) { return {r.min_x() + r.size.width / 2, r.min_y() + r.size.height / 2}; }
-
-inline bool at(const Node* n, float x, float y) {
-  return std::abs(n->position().x - x) < 0.01f && std::abs(n->position().y - y) < 0.01f;
-}
-inline bool parked(const Node* n) { return at(n, 2000, 2000); }
-
-// A fresh folder for a settings store, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace dusk::test

@@ -83,14 +83,4 @@ int LevelTest::host_calls(std::string_view method) const {
   return static_cast<int>(std::count(called.begin(), called.end(), method));
 }
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dusk-level-XXXXXX").string();
-  if (char* made = mkdtemp(pattern.data())) path_ = made;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
-
 }  // namespace dusk::test

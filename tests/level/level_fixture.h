@@ -11,6 +11,8 @@
 #include "game/level/search_level.h"
 #include "game/level/solver.h"
 #include "hosts/headless/host.h"
+#include "tests/support/nodes.h"
+#include "tests/support/temp_dir.h"
 
 namespace dusk::test {
 
@@ -49,25 +51,6 @@ class LevelTest : public ::testing::Test {
   int host_calls(std::string_view method) const;
 
   std::unique_ptr<headless::HeadlessHost> host;
-};
-
-// Design point of the node's position on the 1024 x 768 surface the tests use.
-inline bool at(const Node* n, float x, float y) {
-  return std::abs(n->position().x - x) < 0.01f && std::abs(n->position().y - y) < 0.01f;
-}
-inline bool parked(const Node* n) { return at(n, 2000, 2000); }
-
-// A fresh folder for one test's settings store, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
 };
 
 }  // namespace dusk::test

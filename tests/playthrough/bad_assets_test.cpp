@@ -11,6 +11,7 @@
 #include "game/app/progress.h"
 #include "hosts/headless/host.h"
 #include "hosts/headless/script.h"
+#include "tests/support/temp_dir.h"
 #ifdef DUSK_HAVE_SDL_AUDIO
 #include "hosts/desktop/sdl_audio.h"
 #endif
@@ -60,22 +61,6 @@ void damage(const fs::path& file, Damage how) {
     }
   }
 }
-
-class TempDir {
- public:
-  explicit TempDir(const char* stem) {
-    std::string pattern = (fs::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Passes lines on to a log made later (the mixer is made before the host whose log it uses).
 class ForwardLog final : public Log {
@@ -131,8 +116,8 @@ TEST(BadAssets, ThePlaythroughCompletesAndEachBadFileIsReportedOnce) {
   }
   const auto& lines = host->log().lines();
   for (const BadFile& b : kBadFiles) {
-    const auto count = std::count_if(lines.begin(), lines.end(),
-                                     [&](const std::string& l) { return l.starts_with(b.log_prefix); });
+    const auto count =
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(b.log_prefix); });
     EXPECT_EQ(count, 1) << b.name;
   }
   game.reset();

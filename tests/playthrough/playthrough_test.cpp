@@ -12,6 +12,8 @@
 #include "game/app/progress.h"
 #include "hosts/headless/script.h"
 #include "tests/playthrough/player.h"
+#include "tests/support/nodes.h"
+#include "tests/support/temp_dir.h"
 
 namespace dusk::test {
 namespace {
@@ -23,25 +25,6 @@ const char* const kSearchClasses[5][2] = {{"case1_level1", "case1_leevl2"},
                                           {"case5_level1", "case5_level2"}};
 
 std::string finale_class(int n) { return "case" + std::to_string(n) + "_level3"; }
-
-bool parked(const Node* n) { return n && n->position() == Vec2{2000, 2000}; }
-
-// A fresh folder for the settings store, shared by the two "processes" of a test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dusk-playthrough-XXXXXX").string();
-    if (char* made = mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // One process of the game: a host on a data folder, with the game bound to its entries.
 struct Process {
@@ -153,7 +136,7 @@ std::string script_text(const std::vector<std::string>& lines) {
 
 TEST_P(PlaythroughTest, AllFifteenLevelsAndFiveVerdictsThenASecondRunFindsEverythingOpen) {
   const Variant& v = GetParam();
-  TempDir dir;
+  TempDir dir("dusk-playthrough");
   ASSERT_FALSE(dir.path().empty());
   std::vector<std::string> script;
   {
@@ -214,7 +197,7 @@ TEST_P(PlaythroughTest, TheSavedReplayScriptSolvesEveryCase) {
   headless::ScriptError error;
   auto commands = headless::parse_script(in, &error);
   ASSERT_TRUE(commands) << error.message;
-  TempDir dir;
+  TempDir dir("dusk-playthrough");
   Process run(dir.path());
   headless::run_script(*run.host, *commands);
   EXPECT_EQ(run.host->store_lines(), all_keys());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace dusk::store_test {
 
@@ -17,18 +18,7 @@ class LinesLog final : public Log {
 };
 
 // A fresh folder under the system's temporary directory, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
+using TempDir = test::TempDir;
 
 std::string read_text(const std::string& path);  // empty when missing
 void write_text(const std::string& path, std::string_view text);
