@@ -56,33 +56,40 @@ class Renderer {
   // How the engine hands over a quad: one lying wholly outside the design area (a node parked
   // off-screen) never reaches the backend, which would only clip it away after paying for it.
   // With no area set (zero size) every quad goes through.
-  void set_cull_area(Size design) { cull_ = design; }
+  void set_cull_area(Size design) {
+    cull_ = design;
+    culling_ = design.width > 0 && design.height > 0;
+  }
   void submit(const DrawQuad& quad) {
     if (!culls(quad)) draw(quad);
   }
   // The same test before a quad is built: `local` through `world` is the parallelogram
-  // origin + s * across + t * up for s, t in [0, 1], so its bounds need no corners.
-  bool culls(const Affine& world, Rect local) const {
-    if (!(cull_.width > 0 && cull_.height > 0)) return false;
-    const Vec2 o = world.apply(local.origin);
+  // origin + s * across + t * up for s, t in [0, 1], so its bounds need no corners. Asked for
+  // every sprite on every frame, hence inlined and without branches.
+  [[gnu::always_inline]] bool culls(const Affine& world, Rect local) const {
+    if (!culling_) return false;
+    const float ox = world.a * local.origin.x + world.c * local.origin.y + world.tx;
+    const float oy = world.b * local.origin.x + world.d * local.origin.y + world.ty;
     const float ax = world.a * local.size.width, ay = world.b * local.size.width;
     const float ux = world.c * local.size.height, uy = world.d * local.size.height;
-    return o.x + std::max(ax, 0.0f) + std::max(ux, 0.0f) < 0 ||
-           o.x + std::min(ax, 0.0f) + std::min(ux, 0.0f) > cull_.width ||
-           o.y + std::max(ay, 0.0f) + std::max(uy, 0.0f) < 0 ||
-           o.y + std::min(ay, 0.0f) + std::min(uy, 0.0f) > cull_.height;
+    const float min_x = ox + std::min(ax, 0.0f) + std::min(ux, 0.0f);
+    const float max_x = ox + std::max(ax, 0.0f) + std::max(ux, 0.0f);
+    const float min_y = oy + std::min(ay, 0.0f) + std::min(uy, 0.0f);
+    const float max_y = oy + std::max(ay, 0.0f) + std::max(uy, 0.0f);
+    return (max_x < 0) | (min_x > cull_.width) | (max_y < 0) | (min_y > cull_.height);
   }
 
  private:
   bool culls(const DrawQuad& q) const {
-    if (!(cull_.width > 0 && cull_.height > 0)) return false;
+    if (!culling_) return false;
     const float min_x = std::min(std::min(q.pos[0].x, q.pos[1].x), std::min(q.pos[2].x, q.pos[3].x));
     const float max_x = std::max(std::max(q.pos[0].x, q.pos[1].x), std::max(q.pos[2].x, q.pos[3].x));
     const float min_y = std::min(std::min(q.pos[0].y, q.pos[1].y), std::min(q.pos[2].y, q.pos[3].y));
     const float max_y = std::max(std::max(q.pos[0].y, q.pos[1].y), std::max(q.pos[2].y, q.pos[3].y));
-    return max_x < 0 || min_x > cull_.width || max_y < 0 || min_y > cull_.height;
+    return (max_x < 0) | (min_x > cull_.width) | (max_y < 0) | (min_y > cull_.height);
   }
 
+  bool culling_ = false;
   Size cull_{};
 };
 
