@@ -82,4 +82,14 @@ bool all_placed(const Numbered<std::int32_t, N>& state) {
   return true;
 }
 
+// The last piece is placed: the picked side's outcome label shows at once and its verdict
+// follows `verdict_delay` later (the assembly cannot be failed; the pick alone decides).
+inline void show_outcome(FinaleScene& s, double verdict_delay) {
+  for (Side side : {Side::kLeft, Side::kRight}) {
+    if (!s.picked(side)) continue;
+    s.place(s.outcome_label(side), 512, 384);
+    s.arm_verdict(side, verdict_delay, verdict_delay);
+  }
+}
+
 }  // namespace dusk::game

@@ -31,11 +31,7 @@ void PuzzleTask::on_tap() {
   touch_pieces(s, PieceSet<5>{puzzle_slots, puzzle_pieces, piece_state});
   if (!all_placed(piece_state)) return;
   piece_state[1] = kComplete;
-  for (Side side : {Side::kLeft, Side::kRight}) {
-    if (!s.picked(side)) continue;
-    s.place(s.outcome_label(side), 512, 384);
-    s.arm_verdict(side, kVerdictDelay, kVerdictDelay);
-  }
+  show_outcome(s, kVerdictDelay);
 }
 
 void PuzzleTask::on_drag() { drag_pieces(scene(), PieceSet<5>{puzzle_slots, puzzle_pieces, piece_state}); }

@@ -64,11 +64,7 @@ void SentenceTask::on_tap() {
   }
   if (!all_placed(sentence_state)) return;
   sentence_state[1] = kComplete;
-  for (Side side : {Side::kLeft, Side::kRight}) {
-    if (!s.picked(side)) continue;
-    s.place(s.outcome_label(side), 512, 384);
-    s.arm_verdict(side, kVerdictDelay, kVerdictDelay);
-  }
+  show_outcome(s, kVerdictDelay);
 }
 
 void SentenceTask::on_drag() {
