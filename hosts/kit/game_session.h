@@ -34,6 +34,9 @@ class GameSession {
   // A surface of no size is refused with a log line.
   void surface_created(int width, int height);
   bool started() const { return started_; }
+  // The surface kept its context but changed size (a resized window or browser tab): the
+  // design space is stretched over the new size and touches follow it.
+  void surface_resized(int width, int height);
 
   // One frame of `dt` seconds: actions, timers, a pending scene swap, then the draw.
   // Returns true when a frame was drawn (nothing runs in the background); the host presents it.
