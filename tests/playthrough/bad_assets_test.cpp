@@ -97,12 +97,7 @@ class DamagedSet {
     options.data_dir = data_.path();
     options.decode_images = true;
     options.audio_backend = mixer_.get();
-    headless::GameHooks hooks;
-    hooks.native_init = [this](Director& d, int w, int h) {
-      if (!game_) game_ = std::make_unique<game::Game>(d);
-      game_->native_init(w, h);
-    };
-    host_ = std::make_unique<headless::HeadlessHost>(options, hooks);
+    host_ = std::make_unique<headless::HeadlessHost>(options);
     forward_.to = &host_->log();
     host_->start();
     headless::run_script(*host_, *commands);
@@ -110,7 +105,6 @@ class DamagedSet {
   }
 
   ~DamagedSet() {
-    game_.reset();
     forward_.to = nullptr;
     host_.reset();
   }
@@ -138,7 +132,6 @@ class DamagedSet {
   std::unique_ptr<Audio> mixer_;
 #endif
   std::unique_ptr<headless::HeadlessHost> host_;
-  std::unique_ptr<game::Game> game_;
 };
 
 TEST(BadAssets, ThePlaythroughCompletesAndEachBadFileIsReportedOnce) {
