@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/decimal.h"
 #include "hosts/kit/game_session.h"
 
 namespace dusk::kit {
@@ -40,10 +41,9 @@ bool parse_number(const std::string& word, bool integer, double* out) {
     *out = static_cast<double>(v);
     return true;
   }
-  double v = 0;
-  auto [p, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || p != last || !std::isfinite(v)) return false;
-  *out = v;
+  const std::optional<double> v = parse_decimal(word);
+  if (!v || !std::isfinite(*v)) return false;
+  *out = *v;
   return true;
 }
 
