@@ -30,9 +30,9 @@ void GameSession::surface_resized(int width, int height) {
   director_.set_frame_size({static_cast<float>(width), static_cast<float>(height)});
 }
 
-bool GameSession::step(double dt) {
+bool GameSession::step(double dt, bool draw) {
   const long before = director_.frames();
-  director_.main_loop(dt);
+  director_.main_loop(dt, draw);
   return director_.frames() != before;
 }
 

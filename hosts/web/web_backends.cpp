@@ -92,7 +92,8 @@ LocalStorageStore::LocalStorageStore(Log& log) : log_(log) {
     values_.clear();
     // Kept aside rather than overwritten by the next flush: someone may want it back.
     js_storage_set((item + ".corrupt").c_str(), text.c_str());
-    log_format(log_, "web: the stored progress under \"%s\" is damaged or not ours; read as absent (kept as %s.corrupt)",
+    log_format(log_,
+               "web: the stored progress under \"%s\" is damaged or not ours; read as absent (kept as %s.corrupt)",
                item.c_str(), item.c_str());
   }
 }

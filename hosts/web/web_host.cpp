@@ -31,7 +31,11 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   Log* log = &console_;
   if (options_.replay) {
     trace_ = std::make_unique<headless::Trace>([this] { return game_time(); });
-    store_ = std::make_unique<MemorySettingsStore>();
+    if (options_.replay_on_page_storage) {
+      store_ = std::make_unique<LocalStorageStore>(console_);
+    } else {
+      store_ = std::make_unique<MemorySettingsStore>();
+    }
     traced_audio_ = std::make_unique<headless::RecordingAudio>(*trace_, &web_audio_);
     traced_store_ = std::make_unique<headless::RecordingStore>(*store_, *trace_);
     traced_log_ = std::make_unique<headless::RecordingLog>(*trace_);
@@ -59,14 +63,14 @@ WebHost::~WebHost() {
   session_.reset();
 }
 
-bool WebHost::timed_step() {
+bool WebHost::timed_step(bool draw) {
   const double t0 = emscripten_get_now();
-  const bool drew = session_->step(kFrame);
+  const bool drew = session_->step(kFrame, draw);
   if (!drew) return false;
   const double spent = emscripten_get_now() - t0;
   ++stats_.frames;
   stats_.total_ms += spent;
-  if (spent > stats_.busiest_ms) {
+  if (draw && spent > stats_.busiest_ms) {
     stats_.busiest_ms = spent;
     stats_.busiest_at = game_time();
     stats_.busiest_scene = scene_name();
@@ -87,9 +91,14 @@ bool WebHost::animation_frame(double now_ms) {
       session_->director().draw_frame();
       return true;
     }
+    if (options_.replay_paced) {
+      player_->play(1);
+      return true;
+    }
     const double start = emscripten_get_now();
     while (player_->play(kReplaySlice) && emscripten_get_now() - start < kReplayBudgetMs && !lost_) {
     }
+    if (!lost_) session_->director().draw_frame();
     return true;
   }
   if (options_.replay) {
@@ -115,7 +124,7 @@ void WebHost::advance_frames(int n) {
   for (int i = 0; i < n; ++i) {
     ++frame_count_;
     // A backgrounded game gets no frames; the clock still runs, as on a phone.
-    timed_step();
+    timed_step(options_.replay_paced);
   }
 }
 
@@ -197,6 +206,12 @@ std::string WebHost::trace_text() const {
   std::string out;
   if (trace_)
     for (const std::string& l : trace_->lines()) out += l + "\n";
+  return out;
+}
+
+std::string WebHost::store_text() {
+  std::string out;
+  for (const std::string& l : kit::store_lines(*session_)) out += l + "\n";
   return out;
 }
 

@@ -22,6 +22,13 @@ struct WebOptions {
   // A replay page: a virtual clock, a store in memory (the player's progress is not touched)
   // and a trace, as `duskledger --headless` runs it. Otherwise the page's clock and storage.
   bool replay = false;
+  // A replay on the page's own storage (?replay&store=page): a scripted win is kept for the
+  // next visit, as a played one is.
+  bool replay_on_page_storage = false;
+  // A replay at the page's own pace, one frame per animation frame and every frame drawn, so
+  // frame times can be measured (?replay&pace=1). Otherwise it runs as fast as it can and only
+  // the last frame of each animation frame is drawn.
+  bool replay_paced = false;
 };
 
 // Frame figures measured in the page (update + draw submission of one step).
@@ -58,6 +65,8 @@ class WebHost final : public kit::ReplayHost {
   std::string trace_text() const;
 
   std::string scene_name() const;
+  // "KEY=VALUE" lines of the settings store, as the `store` command prints them.
+  std::string store_text();
   // Draws the current state again and reads it back, RGBA rows from the top.
   const std::vector<std::uint8_t>& read_frame();
   const FrameStats& stats() const { return stats_; }
@@ -70,7 +79,7 @@ class WebHost final : public kit::ReplayHost {
   void print(std::string_view kind, std::string_view text) override;
 
  private:
-  bool timed_step();
+  bool timed_step(bool draw = true);
 
   WebOptions options_;
   int width_, height_;

@@ -25,9 +25,10 @@ const char* hand_over(std::string text) {
 
 extern "C" {
 
-// Makes the WebGL 1 context on the page's canvas and starts the game on it. Returns 0 when
-// the browser offers no WebGL (the page says so), 1 when the game runs.
-EMSCRIPTEN_KEEPALIVE int dusk_web_start(int width, int height, int replay, unsigned seed) {
+// Makes the WebGL 1 context on the page's canvas and starts the game on it. `mode`: 0 play,
+// 1 replay, 2 replay on the page's storage, plus 4 for a paced replay. Returns 0 when the
+// browser offers no WebGL (the page says so), 1 when the game runs.
+EMSCRIPTEN_KEEPALIVE int dusk_web_start(int width, int height, int mode, unsigned seed) {
   if (g_host) return 1;
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -41,7 +42,9 @@ EMSCRIPTEN_KEEPALIVE int dusk_web_start(int width, int height, int replay, unsig
   g_context = emscripten_webgl_create_context("#canvas", &attrs);
   if (g_context <= 0 || emscripten_webgl_make_context_current(g_context) != EMSCRIPTEN_RESULT_SUCCESS) return 0;
   dusk::web::WebOptions options;
-  options.replay = replay != 0;
+  options.replay = (mode & 3) != 0;
+  options.replay_on_page_storage = (mode & 3) == 2;
+  options.replay_paced = (mode & 4) != 0;
   options.seed = seed;
   g_host = std::make_unique<dusk::web::WebHost>(options, width, height);
   return 1;
@@ -75,6 +78,7 @@ EMSCRIPTEN_KEEPALIVE const char* dusk_web_replay(const char* script) {
 }
 EMSCRIPTEN_KEEPALIVE int dusk_web_replay_done() { return g_host && g_host->replay_done() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_trace() { return hand_over(g_host ? g_host->trace_text() : std::string()); }
+EMSCRIPTEN_KEEPALIVE const char* dusk_web_store() { return hand_over(g_host ? g_host->store_text() : std::string()); }
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_scene() { return hand_over(g_host ? g_host->scene_name() : std::string()); }
 
 // The canvas as drawn now, RGBA rows from the top; its size is the canvas's.

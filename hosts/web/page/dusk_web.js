@@ -3,7 +3,9 @@
 // game only through the dusk_web_* entries (hosts/web/web_main.cpp).
 //
 // Address options: ?replay (a replay page: virtual clock, in-memory store, trace),
-// ?replay=FILE (fetch a script beside the page and play it), ?seed=N.
+// ?replay=FILE (fetch a script beside the page and play it), &store=page (a replay on the
+// page's own localStorage, so its progress is kept), &pace=1 (one frame per animation frame,
+// each drawn, for measuring frame times), ?seed=N.
 
 Module.duskAudio = (function () {
   var ctx = null;
@@ -133,6 +135,7 @@ Module.onRuntimeInitialized = function () {
   var canvas = Module.canvas;
   var params = new URLSearchParams(window.location.search);
   var replay = params.has('replay');
+  var mode = !replay ? 0 : (params.get('store') === 'page' ? 2 : 1) | (params.get('pace') === '1' ? 4 : 0);
   var seed = Number(params.get('seed') || 1) >>> 0;
   var loading = document.getElementById('loading');
 
@@ -157,6 +160,7 @@ Module.onRuntimeInitialized = function () {
     ready: null,
     scene: function () { return UTF8ToString(_dusk_web_scene()); },
     trace: function () { return UTF8ToString(_dusk_web_trace()); },
+    store: function () { return UTF8ToString(_dusk_web_store()); },
     stats: function () { return JSON.parse(UTF8ToString(_dusk_web_stats())); },
     audio: function () { return Module.duskAudio.state(); },
     // Plays a replay script; resolves when it is over (a replay page only).
@@ -194,7 +198,7 @@ Module.onRuntimeInitialized = function () {
     },
   };
 
-  if (!_dusk_web_start(canvas.width, canvas.height, replay ? 1 : 0, seed)) {
+  if (!_dusk_web_start(canvas.width, canvas.height, mode, seed)) {
     document.getElementById('status').textContent = 'This browser cannot show the game: it has no WebGL.';
     document.getElementById('bar').style.display = 'none';
     return;
