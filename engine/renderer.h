@@ -34,6 +34,9 @@ class Renderer {
   // False for backends that only need sizes (the headless one): the engine then skips
   // decoding and passes null pixels.
   virtual bool wants_pixels() const = 0;
+  // False for backends that draw nothing and record nothing (a headless replay): the engine
+  // then builds no quads at all, and a frame is only its begin and end.
+  virtual bool reads_quads() const { return true; }
   // RGBA8, straight alpha, rows top to bottom. `rgba` may be null when !wants_pixels().
   virtual TextureId create_texture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void destroy_texture(TextureId id) = 0;
