@@ -77,6 +77,7 @@ void Director::main_loop(double dt) {
 }
 
 void Director::draw_frame() {
+  textures_.upload_decoded();
   Renderer& r = services_.renderer;
   r.set_cull_area(win_size());
   r.begin_frame(win_size());

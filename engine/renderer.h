@@ -40,6 +40,9 @@ class Renderer {
   // RGBA8, straight alpha, rows top to bottom. `rgba` may be null when !wants_pixels().
   virtual TextureId create_texture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void destroy_texture(TextureId id) = 0;
+  // Replaces a rectangle of a texture (x, y from its top-left texel) with RGBA8 pixels; text
+  // drawn into an atlas page's spare area arrives this way. Backends without pixels ignore it.
+  virtual void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
 
   // Size of the drawable surface in pixels; the design space is stretched over all of it.
   virtual void set_viewport(int width, int height) = 0;

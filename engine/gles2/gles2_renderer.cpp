@@ -160,6 +160,16 @@ void Gles2Renderer::destroy_texture(TextureId id) {
   textures_.erase(it);
 }
 
+void Gles2Renderer::update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || rgba == nullptr) return;
+  const GpuTexture& t = it->second;
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.width || y + height > t.height) return;
+  glBindTexture(GL_TEXTURE_2D, t.gl_name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 unsigned Gles2Renderer::white_texture() {
   if (white_ == 0) {
     const std::uint8_t white[4] = {255, 255, 255, 255};

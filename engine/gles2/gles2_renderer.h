@@ -42,6 +42,7 @@ class Gles2Renderer final : public Renderer {
   // 1 x 1 blank one with a log line.
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override;
+  void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
 
   void set_viewport(int width, int height) override;
   void begin_frame(Size design_size) override;

@@ -31,6 +31,7 @@ class NullRenderer final : public Renderer {
   bool reads_quads() const override { return record_quads_; }
   TextureId create_texture(int, int, const std::uint8_t*) override;
   void destroy_texture(TextureId id) override { live_.erase(id); }
+  void update_texture(TextureId, int, int, int, int, const std::uint8_t*) override {}
   void set_viewport(int w, int h) override {
     viewport_w_ = w;
     viewport_h_ = h;
