@@ -184,8 +184,8 @@ TexturePtr TextureCache::page(int number) {
       std::string error;
       if (renderer_.wants_pixels()) img = decode_image_file(path_of(p.file), &error);
       if (renderer_.wants_pixels() && !img) {
-        log_format(log_, "atlas: cannot decode page \"%s\" (%s); its images are drawn as placeholders",
-                   p.file.c_str(), error.c_str());
+        log_format(log_, "atlas: cannot decode page \"%s\" (%s); its images are drawn as placeholders", p.file.c_str(),
+                   error.c_str());
         Image checker = placeholder_image();
         t.id = renderer_.create_texture(checker.width, checker.height, checker.rgba.data());
         t.placeholder = true;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "assets/generator/art.h"
+#include "assets/generator/atlas_pass.h"
 #include "assets/generator/output.h"
 #include "assets/generator/particles.h"
 #include "assets/generator/sound.h"
@@ -108,6 +109,11 @@ GenerateReport generate_assets(const fs::path& out_dir, const fs::path& font_fil
   work();
   for (std::thread& w : workers) w.join();
   std::sort(report.errors.begin(), report.errors.end());
+  // The atlas is made from the files as written, once they are all there.
+  if (report.errors.empty()) {
+    std::string why;
+    if (!write_atlas(out_dir, manifest, &report.written, &why)) report.errors.push_back(why);
+  }
   return report;
 }
 

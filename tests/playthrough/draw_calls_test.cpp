@@ -41,7 +41,8 @@ TEST(DrawCalls, EveryFrameOfThePlaythroughIsAtMostEightRuns) {
   };
   for (const kit::Command& c : *commands) {
     if (c.kind == kit::Command::Kind::kWait || c.kind == kit::Command::Kind::kFrames) {
-      const int n = c.kind == kit::Command::Kind::kFrames ? static_cast<int>(c.a) : static_cast<int>(std::lround(c.a * 60));
+      const int n =
+          c.kind == kit::Command::Kind::kFrames ? static_cast<int>(c.a) : static_cast<int>(std::lround(c.a * 60));
       for (int i = 0; i < n; ++i) {
         host.frames(1);
         look();
