@@ -41,6 +41,10 @@ struct Texture {
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
+// What a device host lets unused decoded images occupy: the shared page, the last case's page
+// and a few backgrounds, so going back and forth between screens decodes nothing again.
+inline constexpr double kDeviceTextureBudgetMiB = 24;
+
 // Decodes each image file once and shares it. Named images (loose files, atlas frames) stay
 // cached until release_unused(), which keeps the most recently used of those no scene holds
 // while they fit in the budget. Images listed in the asset folder's atlas index are drawn from

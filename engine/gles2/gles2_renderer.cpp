@@ -265,6 +265,18 @@ void Gles2Renderer::flush() {
   glEnableVertexAttribArray(kUvSlot);
   glEnableVertexAttribArray(kColorSlot);
 
+  // The attribute pointers are set once for the whole frame and each batch draws its range of
+  // the shared index buffer; only a frame past the 16-bit index range moves them on.
+  int base = -1;
+  auto point_at = [&](int first_quad) {
+    const std::size_t offset = static_cast<std::size_t>(first_quad) * 4 * sizeof(Vertex);
+    const auto at = [offset](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
+    glVertexAttribPointer(kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+    base = first_quad;
+    ++stats_.vertex_state_sets;
+  };
   GLuint bound = 0;
   for (const Batch& b : batches_) {
     if (b.gl_texture != bound) {
@@ -273,16 +285,12 @@ void Gles2Renderer::flush() {
       ++stats_.texture_binds;
     }
     apply_blend(b.blend);
-    // 16-bit indices reach only so far: a long batch is drawn in passes, each with the
-    // attribute pointers moved to its first vertex.
     for (int done = 0; done < b.quad_count; done += kMaxQuadsPerDraw) {
+      const int first = b.first_quad + done;
       const int count = std::min(kMaxQuadsPerDraw, b.quad_count - done);
-      const std::size_t base = static_cast<std::size_t>(b.first_quad + done) * 4 * sizeof(Vertex);
-      const auto at = [base](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
-      glVertexAttribPointer(kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
-      glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
-      glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
-      glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+      if (base < 0 || first + count - base > kMaxQuadsPerDraw) point_at(first);
+      const auto indices = reinterpret_cast<const void*>(static_cast<std::size_t>(first - base) * 6 * sizeof(GLushort));
+      glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, indices);
       ++stats_.draw_calls;
     }
   }

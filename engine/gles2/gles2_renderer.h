@@ -18,6 +18,7 @@ struct RenderStats {
   int vertex_uploads = 0;  // glBufferData calls for vertices
   int texture_binds = 0;
   int blend_changes = 0;
+  int vertex_state_sets = 0;  // times the attribute pointers were set
 };
 
 // The OpenGL ES 2.0 backend: one shader program (position, uv, colour; texel x colour), the

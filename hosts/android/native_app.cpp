@@ -44,6 +44,9 @@ NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, jclass host_class, 
                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
   log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),
              session_.director().assets_dir().c_str());
+  // Screens open without waiting for their images (see TextureCache).
+  session_.director().textures().set_decoding_thread(true);
+  session_.director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
 }
 
 }  // namespace dusk::android
