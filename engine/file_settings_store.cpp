@@ -142,14 +142,16 @@ bool exists_at(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-// NAME.SUFFIX, then NAME.SUFFIX.1, NAME.SUFFIX.2, ...: the first that is free.
+// NAME.SUFFIX, then NAME.SUFFIX.1, NAME.SUFFIX.2, ...: the first that is free; empty when
+// none of the first thousand is (or the folder cannot be looked into).
 std::string free_name(const std::string& path, const char* suffix) {
   const std::string base = path + suffix;
   if (!exists_at(base)) return base;
-  for (int n = 1;; ++n) {
+  for (int n = 1; n < 1000; ++n) {
     std::string name = base + "." + std::to_string(n);
     if (!exists_at(name)) return name;
   }
+  return {};
 }
 
 bool fsync_folder(const std::string& folder) {
@@ -260,6 +262,7 @@ void FileSettingsStore::set_aside(const std::string& path) {
   // a plain rename is the fallback where links are refused.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string aside = free_name(path, ".corrupt");
+    if (aside.empty()) break;
     if (::link(path.c_str(), aside.c_str()) == 0) {
       ::unlink(path.c_str());
     } else if (errno == EEXIST) {
@@ -307,9 +310,9 @@ bool FileSettingsStore::make_temp(const std::string& tmp, int& fd) {
     struct stat st;
     if (::lstat(tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       const std::string aside = free_name(tmp, ".stale");
-      if (::rename(tmp.c_str(), aside.c_str()) != 0) {
+      if (aside.empty() || ::rename(tmp.c_str(), aside.c_str()) != 0) {
         log_format(log_, "settings: a folder is in the way at %s and cannot be moved: %s; values kept in memory",
-                   tmp.c_str(), std::strerror(errno));
+                   tmp.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
         return false;
       }
       log_format(log_, "settings: a folder was in the way at %s; moved it to %s", tmp.c_str(), aside.c_str());
