@@ -17,7 +17,7 @@
 #include "engine/log.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/sdl_gl_window.h"
-#include "hosts/headless/script.h"
+#include "hosts/kit/replay.h"
 
 namespace dusk::desktop {
 
@@ -61,10 +61,10 @@ int run_desktop(const DesktopOptions& given) {
   if (options.data_dir.empty()) options.data_dir = default_data_dir();
   StderrLog log;
 
-  std::vector<headless::Command> commands;
+  std::vector<kit::Command> commands;
   if (!options.replay_file.empty()) {
     std::string message;
-    auto parsed = headless::load_script(options.replay_file, std::cin, &message);
+    auto parsed = kit::load_script(options.replay_file, std::cin, &message);
     if (!parsed) {
       std::fprintf(stderr, "duskledger: %s\n", message.c_str());
       return 2;
