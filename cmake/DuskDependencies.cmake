@@ -24,7 +24,7 @@ if(DUSK_PUGIXML_SOURCE_DIR)
   add_library(pugixml::pugixml ALIAS dusk_pugixml)
   message(STATUS "pugixml: built from ${DUSK_PUGIXML_SRC}")
 else()
-  find_package(pugixml)
+  find_package(pugixml QUIET)
   if(NOT pugixml_FOUND)
     message(FATAL_ERROR "pugixml not found: install libpugixml-dev, or set DUSK_PUGIXML_SOURCE_DIR to a pugixml "
                         "source tree to build it for this target (the NDK way)")

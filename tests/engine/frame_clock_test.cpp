@@ -53,7 +53,7 @@ TEST(FrameClockWithScheduler, OneSecondTimerKeepsRealTimeAt120Hz) {
   std::vector<double> fired_at;
   constexpr std::int64_t kPeriod = 8'333'333;  // 120 Hz, truncated to the nanosecond
   clock.step(0, kNominal);                     // the host's first frame, before the timer
-  for (std::int64_t i = 1; i <= 120 * 60; ++i) {
+  for (std::int64_t i = 1; i <= 120 * 60 + 1; ++i) {
     const int before = layer->calls[0];
     world.director().main_loop(clock.step(i * kPeriod, kNominal));
     if (layer->calls[0] != before) fired_at.push_back(static_cast<double>(i * kPeriod) * 1e-9);
