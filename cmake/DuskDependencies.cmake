@@ -6,10 +6,11 @@ else()
   find_package(PkgConfig REQUIRED)
 endif()
 
-# pugixml: a prebuilt package, or built here from a source tree for the target (the NDK has
-# no pugixml, and cross-building and installing it by hand for every ABI is what this avoids).
+# pugixml is the desktop's XML reader; the Android and browser builds use the engine's own.
+# Any build can instead compile pugixml from a source tree for its target (an NDK ABI
+# included), so nothing has to be cross-built and installed by hand.
 set(DUSK_PUGIXML_SOURCE_DIR "" CACHE PATH
-    "pugixml source tree (holding src/pugixml.cpp), compiled for the target in place of an installed package")
+    "pugixml source tree (holding src/pugixml.cpp), compiled for the target and used for property lists")
 if(DUSK_PUGIXML_SOURCE_DIR)
   find_path(DUSK_PUGIXML_SRC pugixml.cpp PATHS ${DUSK_PUGIXML_SOURCE_DIR}/src ${DUSK_PUGIXML_SOURCE_DIR}
             NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -23,23 +24,10 @@ if(DUSK_PUGIXML_SOURCE_DIR)
   target_compile_options(dusk_pugixml PRIVATE -w)
   add_library(pugixml::pugixml ALIAS dusk_pugixml)
   message(STATUS "pugixml: built from ${DUSK_PUGIXML_SRC}")
-else()
-  find_package(pugixml QUIET)
-  if(NOT pugixml_FOUND)
-    message(FATAL_ERROR "pugixml not found: install libpugixml-dev, or set DUSK_PUGIXML_SOURCE_DIR to a pugixml "
-                        "source tree to build it for this target (the NDK way)")
-  endif()
+elseif(NOT ANDROID AND NOT EMSCRIPTEN)
+  find_package(pugixml)
 endif()
-find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
-# Debian's libstb holds the implementations of stb_image, stb_image_write and stb_truetype.
-find_library(STB_LIBRARY stb)
-add_library(dusk_stb INTERFACE)
-target_include_directories(dusk_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-if(STB_LIBRARY)
-  target_link_libraries(dusk_stb INTERFACE ${STB_LIBRARY})
-else()
-  target_compile_definitions(dusk_stb INTERFACE DUSK_STB_IMPLEMENT_HERE=1)
-endif()
+# stb is built from its headers by engine/stb.
 
 if(NOT ANDROID)
   find_package(GTest)

@@ -130,10 +130,10 @@ void set_dir(JNIEnv* env, jstring dir, std::string dusk::android::NativeConfig::
   s.config.*field = to_string(env, dir);
 }
 
-void touch(jint id, jfloat x, jfloat y, void (dusk::Director::*deliver)(const std::vector<dusk::Touch>&),
+void touch(jint id, jfloat x, jfloat y, void (dusk::kit::GameSession::*deliver)(const std::vector<dusk::Touch>&),
            const char* entry) {
   const std::vector<dusk::Touch> touches{{static_cast<int>(id), {x, y}}};
-  run_entry(entry, [touches, deliver](NativeApp& app) { (app.director().*deliver)(touches); });
+  run_entry(entry, [touches, deliver](NativeApp& app) { (app.session().*deliver)(touches); });
 }
 
 // Looks an app class up on the loading thread (the only one whose FindClass sees the app's
@@ -205,26 +205,26 @@ JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeRen
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
                                                                                           jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_began, "nativeTouchesBegin");
+  touch(id, x, y, &dusk::kit::GameSession::touches_began, "nativeTouchesBegin");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
                                                                                          jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_moved, "nativeTouchesMove");
+  touch(id, x, y, &dusk::kit::GameSession::touches_moved, "nativeTouchesMove");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                         jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_ended, "nativeTouchesEnd");
+  touch(id, x, y, &dusk::kit::GameSession::touches_ended, "nativeTouchesEnd");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
                                                                                            jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_cancelled, "nativeTouchesCancel");
+  touch(id, x, y, &dusk::kit::GameSession::touches_cancelled, "nativeTouchesCancel");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeOnBackPressed(JNIEnv*, jclass) {
-  run_entry("nativeOnBackPressed", [](NativeApp& app) { app.director().back_key(); });
+  run_entry("nativeOnBackPressed", [](NativeApp& app) { app.session().back_key(); });
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeOnPause(JNIEnv*, jclass) {

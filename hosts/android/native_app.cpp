@@ -42,36 +42,31 @@ NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, JavaClasses classes
       store_(pick(config.data_dir, "DUSK_DATA_DIR", "."), log),
       audio_(vm, classes.audio, pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets"), log),
       bridge_(vm, classes.host, game::AppActivityClassName, log),
-      director_(Services{*renderer_, audio_, store_, bridge_, log, random_,
-                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}),
-      game_(director_) {
-  log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(), director_.assets_dir().c_str());
+      session_(Services{*renderer_, audio_, store_, bridge_, log, random_,
+                        pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
+  log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),
+             session_.director().assets_dir().c_str());
 }
 
 void NativeApp::surface_created(int width, int height) {
-  game_.native_init(width, height);
+  session_.surface_created(width, height);
   // Making a surface (and reloading every texture) takes a while; the frame after it must
   // not count that time as play.
   clock_.restart();
 }
 
 void NativeApp::render(std::int64_t now_ns) {
-  // While paused the director draws nothing; the clock restarts at resume.
-  if (paused_) return;
-  director_.main_loop(clock_.step(now_ns, director_.animation_interval()));
+  // In the background nothing runs; the clock restarts at resume.
+  if (session_.backgrounded()) return;
+  session_.step(clock_.step(now_ns, director().animation_interval()));
 }
 
-void NativeApp::pause() {
-  if (paused_) return;
-  paused_ = true;
-  game_.on_background();
-}
+void NativeApp::pause() { session_.enter_background(); }
 
 void NativeApp::resume() {
-  if (!paused_) return;
-  paused_ = false;
+  if (!session_.backgrounded()) return;
   clock_.restart();  // the time in the background is not play time
-  game_.on_foreground();
+  session_.enter_foreground();
 }
 
 }  // namespace dusk::android

@@ -12,9 +12,9 @@
 #include "engine/frame_clock.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
-#include "game/app/game.h"
 #include "hosts/android/jni_audio.h"
 #include "hosts/android/jni_host_bridge.h"
+#include "hosts/kit/game_session.h"
 
 namespace dusk::android {
 
@@ -32,7 +32,7 @@ struct JavaClasses {
 };
 
 // Everything the library owns for the life of the process: the outside world as the
-// Android host provides it, one Director and one Game. Made by the first native-init call
+// Android host provides it, and the game session on it. Made by the first native-init call
 // and never destroyed: the JVM may exit while its threads still run, so no destructor can
 // safely tear the game down.
 class NativeApp {
@@ -41,8 +41,8 @@ class NativeApp {
   NativeApp(const NativeApp&) = delete;
   NativeApp& operator=(const NativeApp&) = delete;
 
-  Director& director() { return director_; }
-  game::Game& game() { return game_; }
+  kit::GameSession& session() { return session_; }
+  Director& director() { return session_.director(); }
   HostBridge& host() { return bridge_; }
 
   // The native-init entry: starts the game, or restores graphics on a re-created surface.
@@ -61,10 +61,8 @@ class NativeApp {
   JniAudio audio_;
   JniHostBridge bridge_;
   Mt19937Random random_;
-  Director director_;
-  game::Game game_;
+  kit::GameSession session_;
   FrameClock clock_;
-  bool paused_ = false;
 };
 
 }  // namespace dusk::android

@@ -30,21 +30,29 @@ function(configure name expect_ok text)
   message(STATUS "${name}: ok")
 endfunction()
 
-configure(no_pugixml FALSE "pugixml not found: install libpugixml-dev, or set DUSK_PUGIXML_SOURCE_DIR")
-configure(empty_pugixml_tree FALSE "holds no src/pugixml.cpp" -DDUSK_PUGIXML_SOURCE_DIR=${pugi})
-file(TOUCH ${pugi}/src/pugixml.cpp ${pugi}/src/pugixml.hpp)
-configure(no_gles FALSE "libGLESv2, libEGL or GLES2/gl2.h not found" -DDUSK_PUGIXML_SOURCE_DIR=${pugi})
+configure(no_gles FALSE "libGLESv2, libEGL or GLES2/gl2.h not found")
 file(TOUCH ${root}/usr/lib/libGLESv2.so ${root}/usr/lib/libEGL.so ${root}/usr/lib/liblog.so
      ${root}/usr/include/GLES2/gl2.h)
-configure(complete TRUE "pugixml: built from ${pugi}/src" -DDUSK_PUGIXML_SOURCE_DIR=${pugi})
+configure(empty_pugixml_tree FALSE "holds no src/pugixml.cpp" -DDUSK_PUGIXML_SOURCE_DIR=${pugi})
+configure(own_xml_reader TRUE "Generating done")
+file(TOUCH ${pugi}/src/pugixml.cpp ${pugi}/src/pugixml.hpp)
+configure(pugixml_tree TRUE "pugixml: built from ${pugi}/src" -DDUSK_PUGIXML_SOURCE_DIR=${pugi})
 
-# The library draws: the GLES2 renderer, GLESv2 and EGL from the sysroot and pugixml from the
-# tree are all on its link line.
-file(READ ${WORK_DIR}/build-complete/hosts/android/CMakeFiles/duskledger_jni.dir/link.txt link)
-foreach(piece libdusk_gles2.a -lGLESv2 -lEGL -llog libdusk_pugixml.a)
-  string(FIND "${link}" "${piece}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "complete: libduskledger.so does not link ${piece}:\n${link}")
-  endif()
-endforeach()
+# link_has(BUILD WANT PIECES...): whether libduskledger.so's link line names each piece.
+function(link_has name want)
+  file(READ ${WORK_DIR}/build-${name}/hosts/android/CMakeFiles/duskledger_jni.dir/link.txt link)
+  foreach(piece ${ARGN})
+    string(FIND "${link}" "${piece}" at)
+    if(want AND at EQUAL -1)
+      message(FATAL_ERROR "${name}: libduskledger.so does not link ${piece}:\n${link}")
+    elseif(NOT want AND NOT at EQUAL -1)
+      message(FATAL_ERROR "${name}: libduskledger.so links ${piece}:\n${link}")
+    endif()
+  endforeach()
+endfunction()
+# The library draws (the GLES2 renderer, GLESv2 and EGL from the sysroot) and needs pugixml
+# only when it is given the tree.
+link_has(own_xml_reader TRUE libdusk_gles2.a -lGLESv2 -lEGL -llog)
+link_has(own_xml_reader FALSE pugixml)
+link_has(pugixml_tree TRUE libdusk_gles2.a -lGLESv2 libdusk_pugixml.a)
 file(REMOVE_RECURSE ${WORK_DIR})
