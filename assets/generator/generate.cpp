@@ -12,6 +12,7 @@
 #include "assets/generator/particles.h"
 #include "assets/generator/sound.h"
 #include "assets/manifest.h"
+#include "engine/image_index.h"
 
 namespace dusk::assets {
 namespace {
@@ -66,6 +67,15 @@ bool make_file(const AssetEntry& e, const Font& font, const std::vector<std::uin
   return false;
 }
 
+// The engine reads this at start to draw a missing image at the size the layout expects.
+std::vector<std::uint8_t> size_index_bytes(const std::vector<AssetEntry>& manifest) {
+  std::vector<ImageSizeIndex::Entry> entries;
+  for (const AssetEntry& e : manifest)
+    if (e.kind == AssetKind::kImage) entries.push_back({e.name, {e.width, e.height}});
+  const std::string text = ImageSizeIndex::format(entries);
+  return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 GenerateReport generate_assets(const fs::path& out_dir, const fs::path& font_file, int threads) {
@@ -107,6 +117,18 @@ GenerateReport generate_assets(const fs::path& out_dir, const fs::path& font_fil
   for (int t = 1; t < std::max(1, threads); ++t) workers.emplace_back(work);
   work();
   for (std::thread& w : workers) w.join();
+  std::string why;
+  switch (write_if_changed(out_dir / kImageSizeIndexFile, size_index_bytes(manifest), &why)) {
+    case WriteResult::kFailed:
+      report.errors.push_back(why);
+      break;
+    case WriteResult::kWritten:
+      ++report.written;
+      [[fallthrough]];
+    case WriteResult::kUnchanged:
+      ++report.files;
+      break;
+  }
   std::sort(report.errors.begin(), report.errors.end());
   return report;
 }
