@@ -20,7 +20,7 @@ struct Clue {
 };
 
 constexpr std::array<Clue, 5> kClues = {{
-    {"footprints", "PRINT: SIZE 43", {"THE WITNESS:", "A MAN WITH", "A BEARD RAN", "FROM THE HOUSE"}},
+    {"mans-shoe", "SHOE PRINT: SIZE 43", {"THE WITNESS:", "A MAN WITH", "A BEARD RAN", "FROM THE HOUSE"}},
     {"automobile", "CAR ON THE ROAD", {"THE WITNESS:", "THE DRIVER", "HAD RED HAIR", ""}},
     {"framed-picture", "A TORN PHOTO", {"THE WITNESS:", "A WOMAN WITH", "WHITE HAIR", "TOOK IT"}},
     {"spiral-notepad", "CODE: 1 - 3 - 6", {"A = 1, B = 2,", "C = 3 ...", "THE CODE GIVES", "HIS INITIALS"}},

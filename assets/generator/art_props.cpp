@@ -64,9 +64,8 @@ Canvas draw_lineup_wall(int w, int h) {
 Canvas draw_officer(const Kit& kit, int w, int h) {
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  // The bust stands on the bottom edge of the menu, the badge on his chest.
+  // The bust stands on the bottom edge of the menu.
   draw_icon(c, kit.icons, kOfficerIcon, {0, fh - fw * 1.1f, fw, fh});
-  draw_icon(c, kit.icons, "police-car-light", {fw * 0.02f, fh * 0.02f, fw * 0.34f, fh * 0.24f});
   return c;
 }
 
@@ -155,8 +154,10 @@ Canvas draw_alphabet_page(const Font& font, int w, int h) {
   for (std::size_t i = 0; i < letters.size(); ++i) {
     const float col = static_cast<float>(i % cols), row = static_cast<float>(i / cols);
     const float cell = (fw - 20) / cols;
-    const Box b{10 + col * cell, 12 + row * 34, 10 + (col + 1) * cell, 12 + row * 34 + 34};
-    draw_text_in(font, c, letters.substr(i, 1), b, 3, rgb(40, 50, 90));
+    // Each letter over its number, the key to the code in case 4's evidence.
+    const Box b{10 + col * cell, 10 + row * 36, 10 + (col + 1) * cell, 10 + row * 36 + 24};
+    draw_text_in(font, c, letters.substr(i, 1), b, 2, rgb(40, 50, 90));
+    draw_text_in(font, c, std::to_string(i + 1), {b.x0, b.y1 - 1, b.x1, b.y1 + 11}, 0, rgb(150, 60, 40));
   }
   const float page_left = 700 - fw / 2, page_top = 450 + fh / 2;
   for (float x : {627.0f, 695.0f, 767.0f}) {

@@ -31,6 +31,11 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 std::string gerror_text(GError* e) {
   std::string s = e && e->message ? e->message : "unknown error";
   if (e) g_error_free(e);
+  // librsvg's messages end in a newline and may span lines; the report is one line an icon.
+  for (char& c : s) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  s.erase(s.find_last_not_of(' ') + 1);
   return s;
 }
 
