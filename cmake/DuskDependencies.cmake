@@ -2,17 +2,11 @@
 # (NDK) build, which has none of them, still configures the engine, the game and the JNI library.
 find_package(PkgConfig REQUIRED)
 
-find_package(pugixml REQUIRED)
-find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
-# Debian's libstb holds the implementations of stb_image, stb_image_write and stb_truetype.
-find_library(STB_LIBRARY stb)
-add_library(dusk_stb INTERFACE)
-target_include_directories(dusk_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-if(STB_LIBRARY)
-  target_link_libraries(dusk_stb INTERFACE ${STB_LIBRARY})
-else()
-  target_compile_definitions(dusk_stb INTERFACE DUSK_STB_IMPLEMENT_HERE=1)
+# pugixml is the desktop's XML reader; the Android and browser builds use the engine's own.
+if(NOT ANDROID AND NOT EMSCRIPTEN)
+  find_package(pugixml)
 endif()
+# stb is built from its headers by engine/stb.
 
 if(NOT ANDROID)
   find_package(GTest)

@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#define STB_IMAGE_IMPLEMENTATION
-#endif
 #include <stb_image.h>
 
 namespace dusk {

@@ -52,6 +52,12 @@ class Screen : public Layer {
 
   bool hit(const Node* n) const { return n->bounding_box().contains(touch_point); }
   static void park(Node* n) { n->set_position(kParked); }
+  // Parks a node for the rest of the scene: its running actions stop too, so a flight or a
+  // slide under way cannot carry it back onto the screen.
+  static void retire(Node* n) {
+    n->stop_all_actions();
+    park(n);
+  }
 };
 
 // Wraps a freshly made screen in a new scene: allocate, initialise, hand over, or drop the

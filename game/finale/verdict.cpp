@@ -17,7 +17,7 @@ constexpr double kSwingStep = 0.5;
 
 void FinaleScene::arrest_come() {
   AdmobHelper::showAdFullScreen(director());
-  for (Node* n : task_->arrest_park_list()) park(n);
+  for (Node* n : task_->arrest_park_list()) retire(n);
   // suspect_panel stays as the frame of the portrait.
   place(criminal_portrait, 300, 384);
   place(arrest_button, 300, 200);
@@ -51,10 +51,10 @@ void FinaleScene::slide_in_result(Sprite* title) {
 // Each verdict cancels the other on entry, so at most one result is ever started.
 void FinaleScene::case_solve() {
   unschedule(&FinaleScene::case_failed);
-  park(suspect_panel);
-  park(jail_bars);
-  park(criminal_portrait);
-  park(officer);
+  retire(suspect_panel);
+  retire(jail_bars);
+  retire(criminal_portrait);
+  retire(officer);
   slide_in_result(solved_title);
   // The word first, so case selection opens the next case at once; then the store.
   case_word(record_.number) = 2;
@@ -63,7 +63,7 @@ void FinaleScene::case_solve() {
 
 void FinaleScene::case_failed() {
   unschedule(&FinaleScene::case_solve);
-  for (Node* n : task_->fail_park_list()) park(n);
+  for (Node* n : task_->fail_park_list()) retire(n);
   slide_in_result(failed_title);
 }
 

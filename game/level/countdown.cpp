@@ -20,6 +20,7 @@ void SearchScene::tick() {
 }
 
 // Shown at once, with no slide; nothing is stored. A pending page check or dimming still runs.
+// Retiring the objects stops the flight of a late find, which would otherwise land it back.
 void SearchScene::time_up() {
   unschedule(&SearchScene::tick);
   unschedule(&SearchScene::transparant);
@@ -30,14 +31,14 @@ void SearchScene::time_up() {
   level_button->set_position(dp(kLevelButtonPlace.x, kLevelButtonPlace.y));
   replay_button->set_position(dp(kReplayButtonPlace.x, kReplayButtonPlace.y));
 
-  park(panel);
-  for (Sprite* s : silhouettes) park(s);
-  for (Sprite* o : objects) park(o);
-  park(hint_count_label);
-  park(hint_button);
-  park(time_label);
-  park(hint_caption);
-  park(time_caption);
+  retire(panel);
+  for (Sprite* s : silhouettes) retire(s);
+  for (Sprite* o : objects) retire(o);
+  retire(hint_count_label);
+  retire(hint_button);
+  retire(time_label);
+  retire(hint_caption);
+  retire(time_caption);
 }
 
 }  // namespace dusk::game

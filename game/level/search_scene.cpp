@@ -96,13 +96,15 @@ void SearchScene::on_touches_began(const std::vector<Touch>& touches) {
   log_touch();
 }
 
+// A found object lies hidden below its silhouette but still has a box; only objects never
+// found answer, or a re-find would run the swap, the completion or the verdict again.
 void SearchScene::test_objects() {
   for (int k = 1; k <= kPageSize; ++k)
-    if (hit(objects[k])) find_object(k);
+    if (found[k] == 0 && hit(objects[k])) find_object(k);
   schedule_once(&SearchScene::clue_show, 1.0);
   if (second_page == 1)
     for (int k = kPageSize + 1; k <= kObjectCount; ++k)
-      if (hit(objects[k])) find_object(k);
+      if (found[k] == 0 && hit(objects[k])) find_object(k);
 }
 
 void SearchScene::on_touches_moved(const std::vector<Touch>& touches) {
@@ -121,13 +123,13 @@ void SearchScene::on_touches_ended(const std::vector<Touch>& touches) {
 void SearchScene::on_back_key() { director().replace_scene(exit_scene()); }
 
 void SearchScene::park_search_displays() {
-  park(panel);
-  for (Sprite* s : silhouettes) park(s);
-  park(hint_count_label);
-  park(hint_button);
-  park(time_label);
-  park(hint_caption);
-  park(time_caption);
+  retire(panel);
+  for (Sprite* s : silhouettes) retire(s);
+  retire(hint_count_label);
+  retire(hint_button);
+  retire(time_label);
+  retire(hint_caption);
+  retire(time_caption);
 }
 
 }  // namespace dusk::game

@@ -66,13 +66,13 @@ void set_dir(JNIEnv* env, jstring dir, std::string dusk::android::NativeConfig::
   s.config.*field = to_string(env, dir);
 }
 
-void touch(jint id, jfloat x, jfloat y, void (dusk::Director::*deliver)(const std::vector<dusk::Touch>&),
+void touch(jint id, jfloat x, jfloat y, void (dusk::kit::GameSession::*deliver)(const std::vector<dusk::Touch>&),
            const char* entry) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
   if (NativeApp* app = app_or_report(s, entry)) {
     const std::vector<dusk::Touch> touches{{static_cast<int>(id), {x, y}}};
-    (app->director().*deliver)(touches);
+    (app->session().*deliver)(touches);
   }
 }
 
@@ -100,17 +100,17 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeSetDataDir(JNIEnv* env, jclass,
-                                                                                          jstring dir) {
+                                                                                        jstring dir) {
   set_dir(env, dir, &dusk::android::NativeConfig::data_dir, "nativeSetDataDir");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeSetAssetsDir(JNIEnv* env, jclass,
-                                                                                            jstring dir) {
+                                                                                          jstring dir) {
   set_dir(env, dir, &dusk::android::NativeConfig::assets_dir, "nativeSetAssetsDir");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeInit(JNIEnv*, jclass, jint width,
-                                                                                    jint height) {
+                                                                                  jint height) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
   if (width <= 0 || height <= 0) {
@@ -120,58 +120,58 @@ JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeIni
   }
   if (!s.app) s.app = new NativeApp(s.config, s.vm, s.host_class, s.log);
   // First call: starts the game. Later calls: the context was re-created; graphics restore.
-  s.app->game().native_init(width, height);
+  s.app->session().surface_created(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeRender(JNIEnv*, jclass) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
-  if (NativeApp* app = app_or_report(s, "nativeRender")) app->director().main_loop(kFrameSeconds);
+  if (NativeApp* app = app_or_report(s, "nativeRender")) app->session().step(kFrameSeconds);
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
-                                                                                            jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_began, "nativeTouchesBegin");
+                                                                                          jfloat x, jfloat y) {
+  touch(id, x, y, &dusk::kit::GameSession::touches_began, "nativeTouchesBegin");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
-                                                                                           jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_moved, "nativeTouchesMove");
+                                                                                         jfloat x, jfloat y) {
+  touch(id, x, y, &dusk::kit::GameSession::touches_moved, "nativeTouchesMove");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
-                                                                                          jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_ended, "nativeTouchesEnd");
+                                                                                        jfloat x, jfloat y) {
+  touch(id, x, y, &dusk::kit::GameSession::touches_ended, "nativeTouchesEnd");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
-                                                                                             jfloat x, jfloat y) {
-  touch(id, x, y, &dusk::Director::touches_cancelled, "nativeTouchesCancel");
+                                                                                           jfloat x, jfloat y) {
+  touch(id, x, y, &dusk::kit::GameSession::touches_cancelled, "nativeTouchesCancel");
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeOnBackPressed(JNIEnv*, jclass) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
-  if (NativeApp* app = app_or_report(s, "nativeOnBackPressed")) app->director().back_key();
+  if (NativeApp* app = app_or_report(s, "nativeOnBackPressed")) app->session().back_key();
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeOnPause(JNIEnv*, jclass) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
-  if (NativeApp* app = app_or_report(s, "nativeOnPause")) app->pause();
+  if (NativeApp* app = app_or_report(s, "nativeOnPause")) app->session().enter_background();
 }
 
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeOnResume(JNIEnv*, jclass) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
-  if (NativeApp* app = app_or_report(s, "nativeOnResume")) app->resume();
+  if (NativeApp* app = app_or_report(s, "nativeOnResume")) app->session().enter_foreground();
 }
 
 #if defined(DUSK_JNI_TEST_ENTRIES)
 // Test builds only (CMake option DUSK_JNI_TEST_ENTRIES): the game itself never submits a
 // score, so the JVM test reaches "Submit_Score" (J)V through these.
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugSubmitScore(JNIEnv*, jclass,
-                                                                                                jlong score) {
+                                                                                              jlong score) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
   if (NativeApp* app = app_or_report(s, "nativeDebugSubmitScore"))
@@ -179,12 +179,13 @@ JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDeb
 }
 
 // The same call from a thread the JVM has never seen, so the bridge must attach it.
-JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugSubmitScoreOnNativeThread(
-    JNIEnv*, jclass, jlong score) {
+JNIEXPORT void JNICALL
+Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugSubmitScoreOnNativeThread(JNIEnv*, jclass, jlong score) {
   LibraryState& s = state();
   std::lock_guard lock(s.mutex);
   if (NativeApp* app = app_or_report(s, "nativeDebugSubmitScoreOnNativeThread")) {
-    std::thread worker([app, score] { dusk::game::AdmobHelper::submitScore(app->director(), static_cast<long>(score)); });
+    std::thread worker(
+        [app, score] { dusk::game::AdmobHelper::submitScore(app->director(), static_cast<long>(score)); });
     worker.join();
   }
 }

@@ -40,22 +40,10 @@ NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, jclass host_class, 
       renderer_(make_renderer(log)),
       store_(pick(config.data_dir, "DUSK_DATA_DIR", "."), log),
       bridge_(vm, host_class, game::AppActivityClassName, log),
-      director_(Services{*renderer_, audio_, store_, bridge_, log, random_,
-                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}),
-      game_(director_) {
-  log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(), director_.assets_dir().c_str());
-}
-
-void NativeApp::pause() {
-  if (paused_) return;
-  paused_ = true;
-  game_.on_background();
-}
-
-void NativeApp::resume() {
-  if (!paused_) return;
-  paused_ = false;
-  game_.on_foreground();
+      session_(Services{*renderer_, audio_, store_, bridge_, log, random_,
+                        pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
+  log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),
+             session_.director().assets_dir().c_str());
 }
 
 }  // namespace dusk::android

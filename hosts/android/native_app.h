@@ -10,8 +10,8 @@
 #include "engine/file_settings_store.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
-#include "game/app/game.h"
 #include "hosts/android/jni_host_bridge.h"
+#include "hosts/kit/game_session.h"
 
 namespace dusk::android {
 
@@ -23,7 +23,7 @@ struct NativeConfig {
 };
 
 // Everything the library owns for the life of the process: the outside world as the
-// Android host provides it, one Director and one Game. Made by the first native-init call
+// Android host provides it, and the game session on it. Made by the first native-init call
 // and never destroyed: the JVM may exit while its threads still run, so no destructor can
 // safely tear the game down.
 class NativeApp {
@@ -32,13 +32,9 @@ class NativeApp {
   NativeApp(const NativeApp&) = delete;
   NativeApp& operator=(const NativeApp&) = delete;
 
-  Director& director() { return director_; }
-  game::Game& game() { return game_; }
+  kit::GameSession& session() { return session_; }
+  Director& director() { return session_.director(); }
   HostBridge& host() { return bridge_; }
-
-  // Pause and resume as the activity reports them; a repeated report changes nothing.
-  void pause();
-  void resume();
 
  private:
   Log& log_;
@@ -48,9 +44,7 @@ class NativeApp {
   FileSettingsStore store_;
   JniHostBridge bridge_;
   Mt19937Random random_;
-  Director director_;
-  game::Game game_;
-  bool paused_ = false;
+  kit::GameSession session_;
 };
 
 }  // namespace dusk::android

@@ -16,7 +16,7 @@
 #include "engine/log.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/sdl_gl_window.h"
-#include "hosts/headless/script.h"
+#include "hosts/kit/replay.h"
 
 namespace dusk::desktop {
 
@@ -60,15 +60,15 @@ int run_desktop(const DesktopOptions& given) {
   if (options.data_dir.empty()) options.data_dir = default_data_dir();
   StderrLog log;
 
-  std::vector<headless::Command> commands;
+  std::vector<kit::Command> commands;
   if (!options.replay_file.empty()) {
     std::ifstream in(options.replay_file);
     if (!in) {
       std::fprintf(stderr, "duskledger: cannot read the replay \"%s\"\n", options.replay_file.c_str());
       return 2;
     }
-    headless::ScriptError error;
-    auto parsed = headless::parse_script(in, &error);
+    kit::ScriptError error;
+    auto parsed = kit::parse_script(in, &error);
     if (!parsed) {
       std::fprintf(stderr, "duskledger: %s: %s\n", options.replay_file.c_str(), error.message.c_str());
       return 2;

@@ -177,9 +177,8 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   host_options.host_missing = opt.host_missing;
   host_options.trace_out = &out;
 
-  std::unique_ptr<game::Game> game;
   {
-    headless::HeadlessHost host(host_options, game_hooks(game));
+    headless::HeadlessHost host(host_options);
     // The trace streams out; keeping every line as well would only grow with long replays.
     host.trace().set_keep(false);
     if (opt.monkey_seconds) {

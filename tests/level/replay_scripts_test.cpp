@@ -35,13 +35,7 @@ class ReplayRun : public ::testing::Test {
   void run(const LevelRecord& r, bool win) {
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
-    headless::GameHooks hooks;
-    hooks.native_init = [this](Director& d, int w, int h) {
-      if (!game_) game_ = std::make_unique<game::Game>(d);
-      game_->native_init(w, h);
-    };
-    game_.reset();
-    host_ = std::make_unique<headless::HeadlessHost>(options, hooks);
+    host_ = std::make_unique<headless::HeadlessHost>(options);
     if (r.case_number > 1) host_->store().set_int(game::case_key(r.case_number - 1), 1);
     host_->trace().clear();
 
@@ -57,7 +51,6 @@ class ReplayRun : public ::testing::Test {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
 
-  std::unique_ptr<game::Game> game_;
   std::unique_ptr<headless::HeadlessHost> host_;
 };
 

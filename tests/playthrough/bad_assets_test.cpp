@@ -96,16 +96,10 @@ TEST(BadAssets, ThePlaythroughCompletesAndEachBadFileIsReportedOnce) {
   options.assets_dir = assets.path();
   options.data_dir = data.path();
   options.decode_images = true;
-  std::unique_ptr<game::Game> game;
-  headless::GameHooks hooks;
-  hooks.native_init = [&game](Director& d, int w, int h) {
-    if (!game) game = std::make_unique<game::Game>(d);
-    game->native_init(w, h);
-  };
 #ifdef DUSK_HAVE_SDL_AUDIO
   options.audio_backend = &mixer;
 #endif
-  auto host = std::make_unique<headless::HeadlessHost>(options, hooks);
+  auto host = std::make_unique<headless::HeadlessHost>(options);
   forward.to = &host->log();
   host->start();
   headless::run_script(*host, *commands);
@@ -120,7 +114,6 @@ TEST(BadAssets, ThePlaythroughCompletesAndEachBadFileIsReportedOnce) {
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(b.log_prefix); });
     EXPECT_EQ(count, 1) << b.name;
   }
-  game.reset();
   forward.to = nullptr;
   host.reset();
 }
