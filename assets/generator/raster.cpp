@@ -54,16 +54,17 @@ Surface render(std::string_view name, const std::string& svg, int width, int hei
   return surface;
 }
 
-// Found once per icon on a fine render (16 pixels a unit) and shared by every picture.
+// Found once per icon on a fine render (16 pixels a unit) and shared by every picture. Keyed by
+// the SVG itself, so two icon sets never share an entry.
 Extent visible_extent(const IconSet& icons, std::string_view name) {
   static std::mutex lock;
   static std::map<std::string, Extent, std::less<>> cache;
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-  }
   const std::string svg = icons.svg(name);
   if (svg.empty()) throw IconError("icon " + std::string(name) + " is not in " + std::string(kIconPackage));
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    if (auto it = cache.find(svg); it != cache.end()) return it->second;
+  }
   constexpr double kFine = 16;
   const double vw = icons.view_width(name), vh = icons.view_height(name);
   const int w = static_cast<int>(std::ceil(vw * kFine)), h = static_cast<int>(std::ceil(vh * kFine));
@@ -84,7 +85,7 @@ Extent visible_extent(const IconSet& icons, std::string_view name) {
   if (x1 < 0) throw IconError("icon " + std::string(name) + " draws nothing");
   const Extent e{x0 / kFine, y0 / kFine, (x1 + 1) / kFine, (y1 + 1) / kFine};
   std::lock_guard<std::mutex> hold(lock);
-  cache.emplace(std::string(name), e);
+  cache.emplace(svg, e);
   return e;
 }
 
