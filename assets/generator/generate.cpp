@@ -14,6 +14,7 @@
 #include "assets/generator/raster.h"
 #include "assets/generator/sound.h"
 #include "assets/manifest.h"
+#include "engine/image_index.h"
 
 namespace dusk::assets {
 namespace {
@@ -86,6 +87,15 @@ void spread(std::size_t n, int threads, const Job& job) {
   for (std::thread& w : workers) w.join();
 }
 
+// The engine reads this at start to draw a missing image at the size the layout expects.
+std::vector<std::uint8_t> size_index_bytes(const std::vector<AssetEntry>& manifest) {
+  std::vector<ImageSizeIndex::Entry> entries;
+  for (const AssetEntry& e : manifest)
+    if (e.kind == AssetKind::kImage) entries.push_back({e.name, {e.width, e.height}});
+  const std::string text = ImageSizeIndex::format(entries);
+  return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 std::string_view icon_licence_file_name() { return "LICENCE-fluent-emoji-flat.txt"; }
@@ -154,6 +164,18 @@ GenerateReport generate_assets(const fs::path& out_dir, const fs::path& font_fil
     ++report.files;
     if (result == WriteResult::kWritten) ++report.written;
   });
+  std::string why_index;
+  switch (write_if_changed(out_dir / kImageSizeIndexFile, size_index_bytes(manifest), &why_index)) {
+    case WriteResult::kFailed:
+      report.errors.push_back(why_index);
+      break;
+    case WriteResult::kWritten:
+      ++report.written;
+      [[fallthrough]];
+    case WriteResult::kUnchanged:
+      ++report.files;
+      break;
+  }
   const std::string licence = icon_licence_text();
   std::string failed;
   if (write_if_changed(out_dir / icon_licence_file_name(), {licence.begin(), licence.end()}, &failed) ==

@@ -1,7 +1,7 @@
 #pragma once
 
-// Writes the complete placeholder asset set: every file of the manifest, the same bytes on
-// every run.
+// Writes the complete placeholder asset set: every file of the manifest and the index of the
+// images' sizes, the same bytes on every run.
 
 #include <filesystem>
 #include <string>
@@ -11,7 +11,7 @@
 namespace dusk::assets {
 
 struct GenerateReport {
-  int files = 0;    // files of the set that are now in place
+  int files = 0;    // files of the set that are now in place (the manifest's and the size index)
   int written = 0;  // of those, files whose bytes changed this run
   std::vector<std::string> errors;
 };
