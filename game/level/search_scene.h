@@ -11,15 +11,12 @@
 #include "engine/sprite.h"
 #include "game/app/screen.h"
 #include "game/level/numbered.h"
+#include "game/level/object_layouts.h"
 
 namespace dusk::game {
 
-inline constexpr int kObjectCount = 10;
 inline constexpr int kPageSize = 5;
 inline constexpr int kMaxDecoys = 30;
-
-// Design points of the ten hidden objects of one scene.
-using ObjectLayout = Numbered<Vec2, kObjectCount>;
 
 // What a search scene needs from its level or case record; everything else of the search is
 // the same in every level and finale.
@@ -92,7 +89,7 @@ class SearchScene : public Screen {
   // 1 = found. found[1] doubles as progress: 2 = page swapped, 3 = search complete.
   Numbered<std::int32_t, kObjectCount> found;
   std::int32_t hints_left = 0;
-  std::int32_t second_page = 0;  // 1 once silhouettes 6 to 10 are in the panel
+  std::int32_t second_page = 0;          // 1 once silhouettes 6 to 10 are in the panel
   Numbered<Sprite*, kMaxDecoys> decoys;  // the first content().decoy_count are used
 
   // ---- nodes, in building order (the layer owns them)
