@@ -62,8 +62,10 @@ struct Scene {
 };
 std::vector<Scene> scenes() {
   std::vector<Scene> out;
-  for (const game::LevelRecord& r : game::kLevelRecords) out.push_back({r.case_number, r.level, r.image_family});
-  for (int c = 1; c <= game::kCaseCount; ++c) out.push_back({c, 3, game::case_record(c).image_family});
+  for (int c = 1; c <= game::kCaseCount; ++c) {
+    for (int m = 1; m <= 2; ++m) out.push_back({c, m, game::find_level_record(c, m)->image_family});
+    out.push_back({c, 3, game::case_record(c).image_family});
+  }
   return out;
 }
 
