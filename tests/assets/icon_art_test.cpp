@@ -21,7 +21,7 @@
 #include "assets/manifest.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
-#include "game/level/search_layout.h"
+#include "game/level/search_files.h"
 
 namespace dusk::assets {
 namespace {
