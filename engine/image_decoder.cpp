@@ -16,12 +16,12 @@ ImageDecoder::~ImageDecoder() {
   thread_.join();
 }
 
-std::uint64_t ImageDecoder::submit(std::string path) {
+std::uint64_t ImageDecoder::submit(std::string path, ImageLimits limits) {
   std::uint64_t ticket;
   {
     std::lock_guard lock(mutex_);
     ticket = next_ticket_++;
-    jobs_.emplace_back(ticket, std::move(path));
+    jobs_.push_back({ticket, std::move(path), limits});
   }
   wake_.notify_one();
   return ticket;
@@ -42,13 +42,13 @@ void ImageDecoder::run() {
   for (;;) {
     wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
     if (stop_) return;
-    auto [ticket, path] = std::move(jobs_.front());
+    Job job = std::move(jobs_.front());
     jobs_.pop_front();
     busy_ = true;
     lock.unlock();
     Result r;
-    r.ticket = ticket;
-    r.image = decode_image_file(path, &r.error);
+    r.ticket = job.ticket;
+    r.image = decode_image_file(job.path, job.limits, &r.error);
     lock.lock();
     done_.push_back(std::move(r));
     busy_ = false;

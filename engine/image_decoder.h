@@ -29,7 +29,7 @@ class ImageDecoder {
   ImageDecoder(const ImageDecoder&) = delete;
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
-  std::uint64_t submit(std::string path);
+  std::uint64_t submit(std::string path, ImageLimits limits);
   // Everything decoded since the last call, in submission order.
   std::vector<Result> take_finished();
   // Blocks until every submitted file is decoded (tests; a host that must show a frame whole).
@@ -40,7 +40,12 @@ class ImageDecoder {
 
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
-  std::deque<std::pair<std::uint64_t, std::string>> jobs_;
+  struct Job {
+    std::uint64_t ticket;
+    std::string path;
+    ImageLimits limits;
+  };
+  std::deque<Job> jobs_;
   std::vector<Result> done_;
   std::uint64_t next_ticket_ = 1;
   bool busy_ = false;

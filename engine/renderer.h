@@ -43,6 +43,9 @@ class Renderer {
   // Replaces a rectangle of a texture (x, y from its top-left texel) with RGBA8 pixels; text
   // drawn into an atlas page's spare area arrives this way. Backends without pixels ignore it.
   virtual void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
+  // The largest texture side the backend can hold; images beyond it are refused before they
+  // are decoded. 4096 is what every phone we ship to manages.
+  virtual int max_texture_size() const { return 4096; }
 
   // Size of the drawable surface in pixels; the design space is stretched over all of it.
   virtual void set_viewport(int width, int height) = 0;

@@ -38,7 +38,17 @@ void Texture::corner_uv(Vec2 uv[4]) const {
 }
 
 TextureCache::TextureCache(Renderer& renderer, Log& log, std::string assets_dir)
-    : renderer_(renderer), log_(log), assets_dir_(std::move(assets_dir)), alive_(std::make_shared<bool>(true)) {}
+    : renderer_(renderer), log_(log), assets_dir_(std::move(assets_dir)), alive_(std::make_shared<bool>(true)) {
+  // Read at start, before any image can fail. The renderer may have no context yet, so the
+  // index is held to the default limits rather than the backend's.
+  std::vector<std::string> problems;
+  sizes_ = ImageSizeIndex::load(path_of(kImageSizeIndexFile), ImageLimits{}, &problems);
+  if (!problems.empty()) {
+    log_format(log_, "image: the size index \"%.*s\" has %zu bad line(s), skipped (first: %s)",
+               static_cast<int>(kImageSizeIndexFile.size()), kImageSizeIndexFile.data(), problems.size(),
+               printable(problems.front()).c_str());
+  }
+}
 
 TextureCache::~TextureCache() {
   decoder_.reset();
@@ -71,16 +81,25 @@ TexturePtr TextureCache::make_shared_texture(Texture t) {
   });
 }
 
+ImageLimits TextureCache::image_limits() const {
+  ImageLimits limits;
+  if (const int side = renderer_.max_texture_size(); side > 0) limits.max_side = side;
+  return limits;
+}
+
 void TextureCache::give_placeholder(Texture& t, const std::string& error) {
-  if (reported_.insert(t.file).second) {
-    log_format(log_, "image: cannot load \"%s\" (%s); drawing a 64x64 placeholder", t.file.c_str(), error.c_str());
-  }
   t.placeholder = true;
   t.pending = false;
-  Image img = placeholder_image();
-  t.width = img.width;
-  t.height = img.height;
-  t.id = renderer_.create_texture(img.width, img.height, renderer_.wants_pixels() ? img.rgba.data() : nullptr);
+  t.width = t.height = 64;
+  if (const ImageSize* s = sizes_.find(t.file)) {
+    t.width = s->width;
+    t.height = s->height;
+  }
+  if (reported_.insert(t.file).second) {
+    log_format(log_, "image: cannot load \"%s\" (%s); drawing a %dx%d placeholder", printable(t.file).c_str(),
+               printable(error).c_str(), t.width, t.height);
+  }
+  upload(t);
 }
 
 void TextureCache::upload_pixels(Texture& t, const std::uint8_t* rgba) {
@@ -88,31 +107,49 @@ void TextureCache::upload_pixels(Texture& t, const std::uint8_t* rgba) {
   t.pending = false;
 }
 
+bool TextureCache::load_file(Texture& t, std::string* error) {
+  const std::string path = path_of(t.file);
+  const ImageLimits limits = image_limits();
+  ++loads_[t.file];
+  if (renderer_.wants_pixels()) {
+    auto img = decode_image_file(path, limits, error);
+    if (!img) return false;
+    t.width = img->width;
+    t.height = img->height;
+    upload_pixels(t, img->rgba.data());
+    return true;
+  }
+  // Sizes only, but held to the same limits, so both paths refuse the same files.
+  int w = 0, h = 0;
+  if (!read_png_size(path, &w, &h, error)) return false;
+  if (auto too_big = check_image_size(w, h, limits)) {
+    *error = *too_big;
+    return false;
+  }
+  t.width = w;
+  t.height = h;
+  upload_pixels(t, nullptr);
+  return true;
+}
+
 void TextureCache::upload(Texture& t) {
-  if (t.file.empty()) {
-    upload_pixels(t, t.pixels.empty() ? nullptr : t.pixels.data());
+  if (!t.file.empty() && !t.placeholder) {
+    std::string error;
+    if (load_file(t, &error)) return;
+    give_placeholder(t, error);
     return;
   }
   if (t.placeholder) {
-    Image img = placeholder_image();
-    t.id = renderer_.create_texture(img.width, img.height, renderer_.wants_pixels() ? img.rgba.data() : nullptr);
-    return;
-  }
-  const std::string path = path_of(t.file);
-  ++loads_[t.file];
-  std::string error;
-  if (renderer_.wants_pixels()) {
-    if (auto img = decode_image_file(path, &error)) {
-      t.width = img->width;
-      t.height = img->height;
-      upload_pixels(t, img->rgba.data());
-      return;
+    // Kept at the size the image should have, across context losses too.
+    if (renderer_.wants_pixels()) {
+      const Image img = placeholder_image(t.width, t.height);
+      t.id = renderer_.create_texture(img.width, img.height, img.rgba.data());
+    } else {
+      t.id = renderer_.create_texture(t.width, t.height, nullptr);
     }
-  } else if (read_png_size(path, &t.width, &t.height, &error)) {
-    upload_pixels(t, nullptr);
     return;
   }
-  give_placeholder(t, error);
+  upload_pixels(t, t.pixels.empty() ? nullptr : t.pixels.data());
 }
 
 // ---- the atlas
@@ -178,15 +215,15 @@ TexturePtr TextureCache::page(int number) {
     if (decoder_ && renderer_.wants_pixels()) {
       t.pending = true;
       slot = make_shared_texture(std::move(t));
-      decoding_[decoder_->submit(path_of(p.file))] = slot;
+      decoding_[decoder_->submit(path_of(p.file), image_limits())] = slot;
     } else {
       std::optional<Image> img;
       std::string error;
-      if (renderer_.wants_pixels()) img = decode_image_file(path_of(p.file), &error);
+      if (renderer_.wants_pixels()) img = decode_image_file(path_of(p.file), image_limits(), &error);
       if (renderer_.wants_pixels() && !img) {
         log_format(log_, "atlas: cannot decode page \"%s\" (%s); its images are drawn as placeholders", p.file.c_str(),
                    error.c_str());
-        Image checker = placeholder_image();
+        const Image checker = placeholder_image();
         t.id = renderer_.create_texture(checker.width, checker.height, checker.rgba.data());
         t.placeholder = true;
       } else {
@@ -241,12 +278,14 @@ TexturePtr TextureCache::get(std::string_view file) {
     // The size now, from the header, so the scene lays out at once; the pixels follow.
     ++loads_[key];
     std::string error;
-    if (read_png_size(path_of(key), &t.width, &t.height, &error)) {
+    std::optional<std::string> too_big;
+    if (read_png_size(path_of(key), &t.width, &t.height, &error) &&
+        !(too_big = check_image_size(t.width, t.height, image_limits()))) {
       t.pending = true;
       p = make_shared_texture(std::move(t));
-      decoding_[decoder_->submit(path_of(key))] = p;
+      decoding_[decoder_->submit(path_of(key), image_limits())] = p;
     } else {
-      give_placeholder(t, error);
+      give_placeholder(t, too_big ? *too_big : error);
       p = make_shared_texture(std::move(t));
     }
   } else {
@@ -311,16 +350,12 @@ void TextureCache::upload_decoded() {
       if (is_page) {
         log_format(log_, "atlas: cannot decode page \"%s\" (%s); its images are drawn as placeholders",
                    tex->file.c_str(), r.error.c_str());
-        Image checker = placeholder_image();
+        const Image checker = placeholder_image();
         tex->id = renderer_.create_texture(checker.width, checker.height, checker.rgba.data());
         tex->placeholder = true;
         tex->pending = false;
       } else {
-        // The layout already has the header's size: the checkerboard is stretched over it.
-        const int w = tex->width, h = tex->height;
         give_placeholder(*tex, r.error);
-        tex->width = w;
-        tex->height = h;
       }
     }
     if (is_page) blit_spares(static_cast<int>(page_it - pages_.begin()));
@@ -398,11 +433,12 @@ void TextureCache::reload_all() {
     slot->id = 0;
     std::string error;
     std::optional<Image> img;
-    if (renderer_.wants_pixels() && !slot->placeholder) img = decode_image_file(path_of(slot->file), &error);
+    if (renderer_.wants_pixels() && !slot->placeholder)
+      img = decode_image_file(path_of(slot->file), image_limits(), &error);
     if (img) {
       upload_pixels(*slot, img->rgba.data());
     } else if (renderer_.wants_pixels()) {
-      Image checker = placeholder_image();
+      const Image checker = placeholder_image();
       slot->id = renderer_.create_texture(checker.width, checker.height, checker.rgba.data());
     } else {
       upload_pixels(*slot, nullptr);

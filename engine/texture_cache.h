@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/atlas.h"
+#include "engine/image.h"
+#include "engine/image_index.h"
 #include "engine/renderer.h"
 
 namespace dusk {
@@ -56,7 +58,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // Never null: a missing or undecodable file logs once and gives a 64 x 64 placeholder.
+  // Never null: a missing, undecodable or oversized file logs once and gives a placeholder
+  // of the size the set's index gives it (64 x 64 when the index does not know it).
   // With the decoding thread on, the size is known at once and the pixels follow.
   TexturePtr get(std::string_view file);
   // A texture from pixels (labels); not cached by name, released with its last user. Small
@@ -86,10 +89,16 @@ class TextureCache {
   const std::string& assets_dir() const { return assets_dir_; }
   std::string path_of(std::string_view file) const;
   bool has_atlas() const { return atlas_.has_value(); }
+  // What one image may cost: the renderer's texture limit and a total pixel budget.
+  ImageLimits image_limits() const;
+  const ImageSizeIndex& size_index() const { return sizes_; }
 
  private:
   void upload(Texture& t);
+  // Loads the named file into `t`, or says why it cannot.
+  bool load_file(Texture& t, std::string* error);
   void upload_pixels(Texture& t, const std::uint8_t* rgba);
+  // Marks `t` a placeholder (logged once per file) and uploads the checkerboard.
   void give_placeholder(Texture& t, const std::string& error);
   TexturePtr make_shared_texture(Texture t);
   void load_atlas();
@@ -101,6 +110,7 @@ class TextureCache {
   Renderer& renderer_;
   Log& log_;
   std::string assets_dir_;
+  ImageSizeIndex sizes_;
   std::unordered_map<std::string, TexturePtr> named_;
   std::vector<std::weak_ptr<Texture>> generated_;
   std::unordered_map<std::string, int> loads_;

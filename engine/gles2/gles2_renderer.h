@@ -44,6 +44,8 @@ class Gles2Renderer final : public Renderer {
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override;
   void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+  // GL_MAX_TEXTURE_SIZE of the current context, asked once per context.
+  int max_texture_size() const override;
 
   void set_viewport(int width, int height) override;
   void begin_frame(Size design_size) override;
@@ -99,7 +101,7 @@ class Gles2Renderer final : public Renderer {
   unsigned vertex_buffer_ = 0;
   unsigned index_buffer_ = 0;
   unsigned white_ = 0;
-  int max_texture_size_ = 0;
+  mutable int max_texture_size_ = 0;
   int viewport_w_ = 0, viewport_h_ = 0;
   bool in_frame_ = false;
   bool blend_known_ = false;

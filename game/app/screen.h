@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -19,6 +20,16 @@ namespace dusk::game {
 class Screen : public Layer {
  public:
   using Layer::Layer;
+
+  // Most screens only note where a touch moved or ended; the searches do more.
+  void on_touches_moved(const std::vector<Touch>& touches) override {
+    take_touch(touches);
+    log_move();
+  }
+  void on_touches_ended(const std::vector<Touch>& touches) override {
+    take_touch(touches);
+    log_touch();
+  }
 
  protected:
   // Last touch location, in scene coordinates (origin bottom left, y up).
@@ -62,9 +73,9 @@ class Screen : public Layer {
 
 // Wraps a freshly made screen in a new scene: allocate, initialise, hand over, or drop the
 // instance when its initialisation fails.
-template <class T>
-std::unique_ptr<Scene> make_scene(Director& director) {
-  auto layer = std::make_unique<T>(director);
+template <class T, class... Args>
+std::unique_ptr<Scene> make_scene(Director& director, Args&&... args) {
+  auto layer = std::make_unique<T>(director, std::forward<Args>(args)...);
   if (!layer->init()) return nullptr;
   return Scene::with_layer(std::move(layer));
 }
