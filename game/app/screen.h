@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -62,9 +63,9 @@ class Screen : public Layer {
 
 // Wraps a freshly made screen in a new scene: allocate, initialise, hand over, or drop the
 // instance when its initialisation fails.
-template <class T>
-std::unique_ptr<Scene> make_scene(Director& director) {
-  auto layer = std::make_unique<T>(director);
+template <class T, class... Args>
+std::unique_ptr<Scene> make_scene(Director& director, Args&&... args) {
+  auto layer = std::make_unique<T>(director, std::forward<Args>(args)...);
   if (!layer->init()) return nullptr;
   return Scene::with_layer(std::move(layer));
 }

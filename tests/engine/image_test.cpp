@@ -3,7 +3,6 @@
 #include "engine/image.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,9 +154,12 @@ TEST(ImageBomb, LoadInAFreshProcess) {
     TexturePtr t = cache.get("bomb.png");
     refused = t->placeholder && log.count_containing("over the budget") == 1;
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::ofstream(std::string(dir) + "/cost.txt") << refused << ' ' << usage.ru_maxrss / 1024 << '\n';
+  // The peak of this process image (ru_maxrss would carry the parent's peak over exec).
+  long peak_kb = -1;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) peak_kb = std::stol(line.substr(6));
+  std::ofstream(std::string(dir) + "/cost.txt") << refused << ' ' << peak_kb / 1024 << '\n';
 }
 
 LoadCost cost_of_loading(const std::string& assets_dir, bool pixels) {

@@ -47,7 +47,7 @@ class FoundStaysFoundTest : public LevelTest {
   }
   int key_writes() const {
     int n = 0;
-    for (const std::string& k : host->store_writes()) n += k == record.key;
+    for (const std::string& k : host->store_writes()) n += k == game::level_key(1, 1);
     return n;
   }
   bool solved() { return level().found[1] == 3; }
