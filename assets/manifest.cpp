@@ -12,6 +12,7 @@
 #include "game/finale/case_records.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/level/level_records.h"
+#include "game/level/search_files.h"
 #include "game/level/search_layout.h"
 
 namespace dusk::assets {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dusk::assets {
@@ -16,8 +17,15 @@ struct GenerateReport {
 };
 
 // `font_file` is the TrueType font used for the words in pictures and copied in as the game's
-// font. Work is spread over `threads` workers (at least one).
+// font; `icon_package` the folder of the icon set the pictures are drawn from (by default the
+// one the build installed). Work is spread over `threads` workers (at least one). Nothing is
+// written unless every file could be made; the icons' licence is written beside the set.
 GenerateReport generate_assets(const std::filesystem::path& out_dir, const std::filesystem::path& font_file,
                                int threads);
+GenerateReport generate_assets(const std::filesystem::path& out_dir, const std::filesystem::path& font_file,
+                               int threads, const std::filesystem::path& icon_package);
+
+// The file beside the set that holds the icons' licence.
+std::string_view icon_licence_file_name();
 
 }  // namespace dusk::assets

@@ -16,7 +16,9 @@ SearchContent search_content(const CaseRecord& record) {
           .image_family = record.image_family,
           .objects = record.objects,
           .button_sound = record.button_sound,
-          .decoy_count = record.decoy_count};
+          .decoy_count = record.decoy_count,
+          .page_swap_advert = false,
+          .decoys_with_countdown = true};
 }
 
 FinaleScene::FinaleScene(Director& director, const CaseRecord& record)

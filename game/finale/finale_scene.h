@@ -78,8 +78,6 @@ class FinaleScene : public SearchScene {
   std::unique_ptr<Scene> replay_scene() override;
   void on_search_complete() override;
   void build_result_nodes() override;
-  bool page_swap_advert() const override { return false; }
-  bool decoys_armed_with_countdown() const override { return true; }
   void extra_taps() override;
   void after_touch_moved() override;
   void before_completion_armed() override;
@@ -88,7 +86,6 @@ class FinaleScene : public SearchScene {
   void evidence_panel_step();
   void pick_step(Side side);
   void arrest_step();
-  void slide_in_result(Sprite* title);
 
   const CaseRecord& record_;
   std::unique_ptr<EvidenceTask> task_;

@@ -21,11 +21,7 @@ void SearchLevel::on_search_complete() {
   unschedule(&SearchScene::tick);
   unschedule(&SearchScene::transparant);
 
-  suspects_backdrop->set_position(dp(kScreenCentre.x, kScreenCentre.y));
-  verdict_panel->run_action(move_to(1.0, dp(kScreenCentre.x, kScreenCentre.y)));
-  solved_title->run_action(move_to(1.0, dp(kResultTitlePlace.x, kResultTitlePlace.y)));
-  level_button->run_action(move_to(1.0, dp(kLevelButtonPlace.x, kLevelButtonPlace.y)));
-  replay_button->run_action(move_to(1.0, dp(kReplayButtonPlace.x, kReplayButtonPlace.y)));
+  show_result(solved_title, ResultEntry::kSlide);
 
   const LevelPlace p = place();
   write_progress_key(director(), level_key(p.case_number, p.level));

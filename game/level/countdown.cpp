@@ -25,20 +25,9 @@ void SearchScene::time_up() {
   unschedule(&SearchScene::tick);
   unschedule(&SearchScene::transparant);
 
-  suspects_backdrop->set_position(dp(kScreenCentre.x, kScreenCentre.y));
-  verdict_panel->set_position(dp(kScreenCentre.x, kScreenCentre.y));
-  failed_title->set_position(dp(kResultTitlePlace.x, kResultTitlePlace.y));
-  level_button->set_position(dp(kLevelButtonPlace.x, kLevelButtonPlace.y));
-  replay_button->set_position(dp(kReplayButtonPlace.x, kReplayButtonPlace.y));
-
-  retire(panel);
-  for (Sprite* s : silhouettes) retire(s);
+  show_result(failed_title, ResultEntry::kAtOnce);
+  park_search_displays();
   for (Sprite* o : objects) retire(o);
-  retire(hint_count_label);
-  retire(hint_button);
-  retire(time_label);
-  retire(hint_caption);
-  retire(time_caption);
 }
 
 }  // namespace dusk::game

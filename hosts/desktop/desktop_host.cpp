@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <memory>
 #include <vector>
 
+#include "engine/folder_lock.h"
 #include "engine/log.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/sdl_gl_window.h"
@@ -62,15 +63,10 @@ int run_desktop(const DesktopOptions& given) {
 
   std::vector<kit::Command> commands;
   if (!options.replay_file.empty()) {
-    std::ifstream in(options.replay_file);
-    if (!in) {
-      std::fprintf(stderr, "duskledger: cannot read the replay \"%s\"\n", options.replay_file.c_str());
-      return 2;
-    }
-    kit::ScriptError error;
-    auto parsed = kit::parse_script(in, &error);
+    std::string message;
+    auto parsed = kit::load_script(options.replay_file, std::cin, &message);
     if (!parsed) {
-      std::fprintf(stderr, "duskledger: %s: %s\n", options.replay_file.c_str(), error.message.c_str());
+      std::fprintf(stderr, "duskledger: %s\n", message.c_str());
       return 2;
     }
     commands = std::move(*parsed);
@@ -81,6 +77,19 @@ int run_desktop(const DesktopOptions& given) {
   if (ec)
     log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
                ec.message().c_str());
+  // Held until the game has made its last save: a second copy on the same folder would save
+  // progress the first one does not know about, and the other way round.
+  const FolderLock lock(options.data_dir);
+  if (lock.state() == FolderLock::State::kTaken) {
+    std::fprintf(stderr,
+                 "duskledger: the game is already running with the data folder \"%s\".\n"
+                 "Close that copy first, or give this one another folder with --data-dir DIR.\n",
+                 options.data_dir.c_str());
+    return kExitFolderInUse;
+  }
+  if (lock.state() == FolderLock::State::kUnavailable && !ec)
+    log_format(log, "desktop: cannot lock \"%s\" (%s); another copy of the game could use it too",
+               options.data_dir.c_str(), lock.reason().c_str());
 
   if (!has_display()) {
     say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");

@@ -1,9 +1,10 @@
 #include "hosts/kit/replay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -14,37 +15,54 @@ namespace dusk::kit {
 
 namespace {
 
+// Limits keep every number a command takes convertible to the int or float it becomes:
+// a day of virtual time is far beyond any replay, and design points beyond a million are no
+// touch on any screen.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr double kMaxFrames = kMaxSeconds * 60;
+constexpr double kMaxPoint = 1e6;
+constexpr double kMaxSurface = 16384;
+
 struct CommandInfo {
   const char* name;
   Command::Kind kind;
   int args;
   bool integer;  // arguments must be whole numbers
+  double min, max;
+  const char* what;  // what the arguments are, for messages
 };
 
 constexpr CommandInfo kCommands[] = {
-    {"wait", Command::Kind::kWait, 1, false},     {"frames", Command::Kind::kFrames, 1, true},
-    {"tap", Command::Kind::kTap, 2, false},       {"down", Command::Kind::kDown, 2, false},
-    {"move", Command::Kind::kMove, 2, false},     {"up", Command::Kind::kUp, 2, false},
-    {"back", Command::Kind::kBack, 0, false},     {"pause", Command::Kind::kPause, 0, false},
-    {"resume", Command::Kind::kResume, 0, false}, {"surface", Command::Kind::kSurface, 2, true},
-    {"dump", Command::Kind::kDump, 0, false},     {"store", Command::Kind::kStore, 0, false},
-    {"quit", Command::Kind::kQuit, 0, false},
+    {"wait", Command::Kind::kWait, 1, false, 0, kMaxSeconds, "seconds"},
+    {"frames", Command::Kind::kFrames, 1, true, 0, kMaxFrames, "frames"},
+    {"tap", Command::Kind::kTap, 2, false, -kMaxPoint, kMaxPoint, "design points"},
+    {"down", Command::Kind::kDown, 2, false, -kMaxPoint, kMaxPoint, "design points"},
+    {"move", Command::Kind::kMove, 2, false, -kMaxPoint, kMaxPoint, "design points"},
+    {"up", Command::Kind::kUp, 2, false, -kMaxPoint, kMaxPoint, "design points"},
+    {"back", Command::Kind::kBack, 0, false, 0, 0, ""},
+    {"pause", Command::Kind::kPause, 0, false, 0, 0, ""},
+    {"resume", Command::Kind::kResume, 0, false, 0, 0, ""},
+    {"surface", Command::Kind::kSurface, 2, true, 1, kMaxSurface, "pixels"},
+    {"dump", Command::Kind::kDump, 0, false, 0, 0, ""},
+    {"store", Command::Kind::kStore, 0, false, 0, 0, ""},
+    {"quit", Command::Kind::kQuit, 0, false, 0, 0, ""},
 };
 
+// Reads the number as a double first, whatever it must become, so a huge or odd value is
+// caught here and never reaches a conversion. Integers must be whole.
 bool parse_number(const std::string& word, bool integer, double* out) {
-  const char* first = word.data();
-  const char* last = word.data() + word.size();
-  if (integer) {
-    long v = 0;
-    auto [p, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc() || p != last) return false;
-    *out = static_cast<double>(v);
-    return true;
-  }
-  const std::optional<double> v = parse_decimal(word);
-  if (!v || !std::isfinite(*v)) return false;
-  *out = *v;
+  const std::optional<double> parsed = parse_decimal(word);
+  if (!parsed || !std::isfinite(*parsed)) return false;
+  const double v = *parsed;
+  if (integer && (v != std::trunc(v) || word.find_first_of(".eEpP") != std::string::npos)) return false;
+  *out = v;
   return true;
+}
+
+std::string format_limit(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
 }
 
 void touch(GameSession& session, Command::Kind kind, Vec2 design) {
@@ -64,6 +82,24 @@ void touch(GameSession& session, Command::Kind kind, Vec2 design) {
 
 }  // namespace
 
+std::string shown_word(std::string_view word) {
+  constexpr std::size_t kShown = 40;
+  std::string out;
+  std::size_t i = 0;
+  for (; i < word.size() && out.size() < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (c < 0x20 || c >= 0x7f) {
+      char buf[5];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (i < word.size()) out += "... (" + std::to_string(word.size()) + " bytes)";
+  return out;
+}
+
 std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* error) {
   std::vector<Command> out;
   std::string raw;
@@ -74,6 +110,8 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* 
   };
   while (std::getline(in, raw)) {
     ++line_no;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (line_no == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
     std::string name;
@@ -81,22 +119,48 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* 
     const CommandInfo* info = nullptr;
     for (const CommandInfo& s : kCommands)
       if (name == s.name) info = &s;
-    if (!info) return fail("unknown command '" + name + "'");
+    if (!info) return fail("unknown command '" + shown_word(name) + "'");
     Command c{info->kind, 0, 0, line_no};
     double* slots[2] = {&c.a, &c.b};
     for (int i = 0; i < info->args; ++i) {
       std::string w;
       if (!(words >> w)) return fail("'" + name + "' needs " + std::to_string(info->args) + " number(s)");
-      if (!parse_number(w, info->integer, slots[i])) return fail("bad number '" + w + "'");
+      if (!parse_number(w, info->integer, slots[i])) return fail("bad number '" + shown_word(w) + "'");
+      if (*slots[i] < info->min || *slots[i] > info->max) {
+        if (info->min == 0 && *slots[i] < 0) return fail("negative time '" + shown_word(w) + "'");
+        return fail("'" + name + "' takes " + (info->integer ? "whole " : "") + info->what + " from " +
+                    format_limit(info->min) + " to " + format_limit(info->max) + ", not '" + shown_word(w) +
+                    "' (out of range)");
+      }
     }
     std::string extra;
-    if (words >> extra) return fail("unexpected '" + extra + "' after '" + name + "'");
-    if ((c.kind == Command::Kind::kWait || c.kind == Command::Kind::kFrames) && c.a < 0) return fail("negative time");
-    if (c.kind == Command::Kind::kSurface && (c.a < 1 || c.b < 1 || c.a > 16384 || c.b > 16384))
-      return fail("surface size out of range");
+    if (words >> extra) return fail("unexpected '" + shown_word(extra) + "' after '" + name + "'");
     out.push_back(c);
   }
   return out;
+}
+
+std::optional<std::vector<Command>> load_script(const std::string& path, std::istream& in, std::string* message) {
+  ScriptError error;
+  std::optional<std::vector<Command>> commands;
+  if (path == "-") {
+    commands = parse_script(in, &error);
+  } else {
+    // A folder opens like a file here and reads as empty: it would play nothing and pass.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      *message = "replay script '" + path + "' is a directory";
+      return std::nullopt;
+    }
+    std::ifstream file(path);
+    if (!file) {
+      *message = "cannot open replay script '" + path + "'";
+      return std::nullopt;
+    }
+    commands = parse_script(file, &error);
+  }
+  if (!commands) *message = (path == "-" ? std::string("<stdin>") : path) + ": " + error.message;
+  return commands;
 }
 
 ReplayPlayer::ReplayPlayer(ReplayHost& host, std::vector<Command> commands)

@@ -26,9 +26,19 @@ struct ScriptError {
   std::string message;  // "line 3: unknown command 'jump'"
 };
 
-// Parses a whole script: one command a line, '#' starts a comment, blank lines are ignored.
-// The first bad line stops parsing with an error naming it.
+// Parses a whole script: one command a line, '#' starts a comment, blank lines are ignored,
+// a UTF-8 byte-order mark at the start is skipped. The first bad line stops parsing with an
+// error naming it; every number is checked against its command's range before it is kept,
+// so playing a parsed script converts nothing out of range.
 std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* error);
+
+// The script at `path` ("-": read `in`). Nothing, with `message` set, when the path is a
+// folder or cannot be opened, or at the first bad line ("FILE: line 3: ...").
+std::optional<std::vector<Command>> load_script(const std::string& path, std::istream& in, std::string* message);
+
+// A word from a script as a message shows it: at most 40 characters, bytes that are not
+// printable ASCII as \xNN, and the length of what was cut.
+std::string shown_word(std::string_view word);
 
 // What a host lends the replay dispatch: its game, its clock, its surface and its output.
 // Input, Back and the life cycle go straight to the session, the same calls live input makes.
