@@ -19,7 +19,7 @@ bool is_word(std::string_view s, std::string_view lower) {
 }  // namespace
 
 std::optional<double> parse_decimal(std::string_view text) {
-  if (text.empty() || text.size() > 64) return std::nullopt;
+  if (text.empty()) return std::nullopt;
   std::string_view word = text.front() == '-' ? text.substr(1) : text;
   if (is_word(word, "inf") || is_word(word, "infinity") || is_word(word, "nan"))
     return std::strtod(std::string(text).c_str(), nullptr);
