@@ -20,7 +20,7 @@ std::unique_ptr<SettingsStore> make_store(const std::string& data_dir, Log& log)
 HeadlessHost::HeadlessHost(HostOptions options)
     : options_(std::move(options)),
       trace_([this] { return now(); }),
-      renderer_(options_.decode_images),
+      renderer_(options_.decode_images, options_.record_quads),
       audio_(trace_, options_.audio_backend),
       log_(trace_),
       store_(make_store(options_.data_dir, log_)),
