@@ -22,6 +22,10 @@ DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log
   // Nobody watches an offscreen window: replays there run as fast as they can.
   const char* driver = SDL_GetCurrentVideoDriver();
   pace_replays_ = !(driver && std::string_view(driver) == "offscreen");
+  // Screens open without waiting for their images: the engine decodes them on its worker
+  // thread, and keeps recently used ones within a budget.
+  session_.director().textures().set_decoding_thread(true);
+  session_.director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
 }
 
 DesktopGame::~DesktopGame() { store_.flush(); }
@@ -61,6 +65,8 @@ bool DesktopGame::run_replay(const std::vector<kit::Command>& commands) { return
 bool DesktopGame::screenshot(const std::string& path) {
   int dw = 0, dh = 0;
   window_.drawable_size(&dw, &dh);
+  // The picture shows the screen whole, whatever the worker has not finished yet.
+  session_.director().textures().finish_decoding();
   session_.director().draw_frame();
   const bool ok = save_screenshot(path, dw, dh, log_);
   window_.swap();

@@ -167,6 +167,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   host_options.height = opt.height;
   host_options.host_missing = opt.host_missing;
   host_options.trace_out = &out;
+  host_options.record_quads = false;  // the trace says nothing of what is drawn
 
   {
     headless::HeadlessHost host(host_options);

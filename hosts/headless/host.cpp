@@ -41,7 +41,7 @@ bool HeadlessStore::flush() {
 HeadlessHost::HeadlessHost(HostOptions options)
     : options_(std::move(options)),
       trace_([this] { return now(); }),
-      renderer_(options_.decode_images),
+      renderer_(options_.decode_images, options_.record_quads),
       audio_(trace_, options_.audio_backend),
       store_(options_.data_dir),
       recording_store_(store_, trace_),

@@ -34,6 +34,7 @@ struct HostOptions {
   std::vector<std::string> host_missing;  // host methods the simulated host lacks
   std::ostream* trace_out = nullptr;
   bool decode_images = false;      // decode every image, as a device would
+  bool record_quads = true;        // false: frames build no quads (nothing reads them)
   Audio* audio_backend = nullptr;  // also play through this (e.g. a real mixer)
   kit::Launch launch;              // empty: the game itself starts on the first surface
 };
