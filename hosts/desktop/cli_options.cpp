@@ -55,8 +55,7 @@ const CliOption* find_cli_option(std::string_view name) {
 std::string not_in_mode(std::string_view name, Mode given_in) {
   const CliOption* o = find_cli_option(name);
   if (!o || o->mode == Mode::kBoth || o->mode == given_in) return {};
-  if (o->mode == Mode::kWindow)
-    return std::string(name) + " needs the window: it does not apply with --headless";
+  if (o->mode == Mode::kWindow) return std::string(name) + " needs the window: it does not apply with --headless";
   return std::string(name) + " belongs to --headless: it does not apply to the window";
 }
 

@@ -19,7 +19,8 @@ struct CliOption {
 // Every option of the window and of --headless, once. --help is written from this table, and
 // each mode's parser names the mode an option belongs to when it is given in the other one.
 inline constexpr std::array<CliOption, 12> kCliOptions{{
-    {"--assets", "DIR", Mode::kBoth, "image, sound, particle and font files (default: the generated set, build/assets)"},
+    {"--assets", "DIR", Mode::kBoth,
+     "image, sound, particle and font files (default: the generated set, build/assets)"},
     {"--data-dir", "DIR", Mode::kBoth,
      "progress and the log (window default: ~/.local/share/duskledger; headless: a fresh temporary folder)"},
     {"--replay", "FILE", Mode::kBoth, "play a replay script (headless: '-' or none reads standard input)"},
@@ -27,7 +28,8 @@ inline constexpr std::array<CliOption, 12> kCliOptions{{
     {"--size", "WxH", Mode::kBoth, "surface in pixels, default 1024x768 (window: its size at start)"},
     {"--screenshot", "FILE", Mode::kWindow, "save the last frame as PNG (with --replay: when the script ends)"},
     {"--verbose", "", Mode::kWindow, "debug lines on standard error too, not only in DATA-DIR/duskledger.log"},
-    {"--host-missing", "NAME,...", Mode::kHeadless, "host methods the simulated phone lacks (their calls trace 'missing')"},
+    {"--host-missing", "NAME,...", Mode::kHeadless,
+     "host methods the simulated phone lacks (their calls trace 'missing')"},
     {"--monkey", "SECONDS", Mode::kHeadless,
      "random play for that much game time, then a summary of what it reached (no trace)"},
     {"--summary", "", Mode::kHeadless,

@@ -15,6 +15,7 @@
 
 #include "engine/log.h"
 #include "hosts/desktop/desktop_game.h"
+#include "hosts/desktop/desktop_log.h"
 #include "hosts/desktop/sdl_gl_window.h"
 #include "hosts/headless/script.h"
 
@@ -58,7 +59,6 @@ int run_desktop(const DesktopOptions& given) {
   DesktopOptions options = given;
   if (options.assets_dir.empty()) options.assets_dir = default_assets_dir();
   if (options.data_dir.empty()) options.data_dir = default_data_dir();
-  StderrLog log;
 
   std::vector<headless::Command> commands;
   if (!options.replay_file.empty()) {
@@ -76,16 +76,17 @@ int run_desktop(const DesktopOptions& given) {
     commands = std::move(*parsed);
   }
 
-  std::error_code ec;
-  std::filesystem::create_directories(options.data_dir, ec);
-  if (ec)
-    log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
-               ec.message().c_str());
-
   if (!has_display()) {
     say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
     return 1;
   }
+  std::error_code ec;
+  std::filesystem::create_directories(options.data_dir, ec);
+  DesktopLog log(ec ? std::string() : options.data_dir, options.verbose);
+  if (ec)
+    log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
+               ec.message().c_str());
+
   // EGL under X11 is what Android uses; an environment setting still wins over this.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -101,6 +102,11 @@ int run_desktop(const DesktopOptions& given) {
     } else {
       pin_loaded_libraries();
       DesktopGame game(options, window, log);
+      if (!game.audio().has_device())
+        std::fprintf(stderr, "duskledger: no sound device found, so the game runs silent\n");
+      if (!log.path().empty() && !options.verbose)
+        std::fprintf(stderr, "duskledger: the game's debug log is in %s (--verbose shows it here)\n",
+                     log.path().c_str());
       game.start();
       if (commands.empty() && options.replay_file.empty()) {
         game.run_interactive();

@@ -12,6 +12,7 @@ if(TARGET SDL2::SDL2 AND TARGET dusk_gles2 AND (TARGET SDL2_mixer::SDL2_mixer OR
   add_library(dusk_desktop_window STATIC
     ${CMAKE_CURRENT_LIST_DIR}/desktop_game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktop_host.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktop_log.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktop_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input_mapper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp

@@ -215,7 +215,8 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
       headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed), out);
     } else {
       PlaySummary summary;
-      if (opt.summary) host.trace().set_listener([&summary](std::string_view k, std::string_view t) { summary.see(k, t); });
+      if (opt.summary)
+        host.trace().set_listener([&summary](std::string_view k, std::string_view t) { summary.see(k, t); });
       host.start();
       headless::run_script(host, *commands);
       if (opt.summary)

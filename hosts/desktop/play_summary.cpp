@@ -54,8 +54,7 @@ void PlaySummary::see(std::string_view kind, std::string_view text) {
     ++finds_;
   } else if (std::string_view key, value; kind == "store" && split_set(text, &key, &value) && value == "1") {
     for (const game::LevelRecord& r : game::kLevelRecords)
-      if (r.key == key)
-        won_.push_back("case " + std::to_string(r.case_number) + " level " + std::to_string(r.level));
+      if (r.key == key) won_.push_back("case " + std::to_string(r.case_number) + " level " + std::to_string(r.level));
     for (int n = 1; n <= 5; ++n)
       if (key == game::case_key(n)) solved_.push_back(n);
   }

@@ -160,8 +160,8 @@ TEST(DuskledgerCli, MistakesInTheCommandLineAreOneClearError) {
       {"--headless --assets /nope < /dev/null", "no asset folder at '/nope'", true},
       {"--headless --assets /dev/null < /dev/null", "'/dev/null' is a file, not an asset folder", true},
       {"--check-assets /nope", "no asset folder at '/nope'", true},
-      {"--headless --screenshot out.png < /dev/null", "--screenshot needs the window: it does not apply with --headless",
-       false},
+      {"--headless --screenshot out.png < /dev/null",
+       "--screenshot needs the window: it does not apply with --headless", false},
       {"--headless --verbose < /dev/null", "--verbose needs the window", false},
       {"--headless --monkey 5 --replay x.txt", "--replay, --summary and --trace do not apply", true},
   };
