@@ -1,27 +1,14 @@
 #include "assets/asset_check.h"
 
+#include <stb_image.h>
+#include <stb_truetype.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <pugixml.hpp>
 
 #include "assets/manifest.h"
-
-#ifdef DUSK_STB_IMPLEMENT_HERE
-// No shared stb library on this platform: keep private copies so they cannot clash with the
-// engine's.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
-#include <stb_image.h>
-#include <stb_truetype.h>
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#pragma GCC diagnostic pop
-#endif
+#include "engine/plist.h"
 
 namespace dusk::assets {
 namespace {
@@ -67,19 +54,12 @@ std::string check_font(const fs::path& path) {
 // A particle-designer property list: <plist><dict> of keys, one of them naming a texture that
 // must sit beside it.
 std::string check_particles(const fs::path& path) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
-  if (!parsed) return std::string("not XML: ") + parsed.description();
-  const pugi::xml_node dict = doc.child("plist").child("dict");
-  if (!dict) return "no <plist><dict>";
-  std::string texture;
-  bool has_max_particles = false;
-  for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
-    const std::string k = key.text().get();
-    const pugi::xml_node value = key.next_sibling();
-    if (k == "textureFileName") texture = value.text().get();
-    if (k == "maxParticles") has_max_particles = true;
-  }
+  std::string error;
+  const std::optional<PlistDict> dict = load_plist_file(path.string(), &error);
+  if (!dict) return "not a property list: " + error;
+  const auto texture_value = dict->find("textureFileName");
+  const std::string texture = texture_value == dict->end() ? std::string() : texture_value->second.text();
+  const bool has_max_particles = dict->contains("maxParticles");
   if (!has_max_particles) return "no maxParticles key";
   if (texture.empty()) return "no textureFileName";
   const fs::path texture_path = path.parent_path() / texture;

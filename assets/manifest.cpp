@@ -12,6 +12,7 @@
 #include "game/finale/case_records.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/level/level_records.h"
+#include "game/level/search_files.h"
 #include "game/level/search_layout.h"
 
 namespace dusk::assets {
@@ -171,21 +172,24 @@ struct SearchSceneRecord {
   int level_number;  // 1, 2, or 3 for the finale
   std::string_view background;
   std::string_view image_family;
-  std::span<const DesignPoint, 10> objects;
+  std::span<const DesignPoint, game::kObjectCount> objects;
 };
+
+std::span<const DesignPoint, game::kObjectCount> objects_of(const game::ObjectLayout& layout) {
+  return std::span<const DesignPoint, game::kObjectCount>(layout.begin(), game::kObjectCount);
+}
 
 // Every search scene of the game's records, in case order, each case's levels before its finale.
 std::vector<SearchSceneRecord> search_scenes() {
   std::vector<SearchSceneRecord> out;
   for (int c = 1; c <= game::kCaseCount; ++c) {
-    int last_level = 0;
-    for (const game::LevelRecord& r : game::kLevelRecords) {
-      if (r.case_number != c) continue;
-      out.push_back({c, r.level, r.background, r.image_family, std::span<const DesignPoint, 10>(r.layout.begin(), 10)});
-      last_level = r.level;
+    for (int m = 1; m <= game::kSearchLevelsPerCase; ++m) {
+      const game::LevelRecord& r = *game::find_level_record(c, m);
+      out.push_back({c, m, r.background, r.image_family, objects_of(r.layout)});
     }
     const game::CaseRecord& finale = game::case_record(c);
-    out.push_back({c, last_level + 1, finale.background, finale.image_family, finale.objects});
+    out.push_back(
+        {c, game::kSearchLevelsPerCase + 1, finale.background, finale.image_family, objects_of(finale.objects)});
   }
   return out;
 }

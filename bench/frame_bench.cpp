@@ -19,22 +19,15 @@ struct HeadlessGame {
     game::reset_progress();
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
-    headless::GameHooks hooks;
-    hooks.native_init = [this](Director& d, int w, int h) {
-      if (!game) game = std::make_unique<game::Game>(d);
-      game->native_init(w, h);
-    };
-    host = std::make_unique<headless::HeadlessHost>(std::move(options), std::move(hooks));
+    host = std::make_unique<headless::HeadlessHost>(std::move(options));
     host->log().set_keep(false);  // every tap logs a line; a long run keeps none
     host->start();
   }
   ~HeadlessGame() {
-    game.reset();
     host.reset();
     game::reset_progress();
   }
   std::unique_ptr<headless::HeadlessHost> host;
-  std::unique_ptr<game::Game> game;
 };
 
 void BM_BusiestFrame_NullRenderer(benchmark::State& state) {

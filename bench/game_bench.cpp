@@ -106,16 +106,10 @@ void BM_HeadlessPlaythrough(benchmark::State& state) {
   std::size_t writes = 0;
   for (auto _ : state) {
     game::reset_progress();
-    std::unique_ptr<game::Game> g;
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
-    headless::GameHooks hooks;
-    hooks.native_init = [&g](Director& d, int w, int h) {
-      if (!g) g = std::make_unique<game::Game>(d);
-      g->native_init(w, h);
-    };
     const auto t0 = Clock::now();
-    headless::HeadlessHost host(options, std::move(hooks));
+    headless::HeadlessHost host(options);
     host.start();
     headless::run_script(host, commands);
     const double dt = seconds_since(t0);
@@ -123,7 +117,6 @@ void BM_HeadlessPlaythrough(benchmark::State& state) {
     wall_seconds += dt;
     game_seconds += host.now();
     writes = host.store_writes().size();
-    g.reset();
   }
   game::reset_progress();
   state.counters["game_s"] = game_seconds / static_cast<double>(state.iterations());

@@ -9,40 +9,35 @@ namespace dusk::bench {
 GameRig::GameRig(Renderer& renderer, std::uint32_t seed, std::string assets_dir) : random_(seed) {
   // Every run is a fresh process as far as the game's global progress words go.
   game::reset_progress();
-  director_ =
-      std::make_unique<Director>(Services{renderer, audio_, store_, host_, log_, random_, std::move(assets_dir)});
-  game_ = std::make_unique<game::Game>(*director_);
-  game_->native_init(surface_w_, surface_h_);
+  session_ = std::make_unique<kit::GameSession>(
+      Services{renderer, audio_, store_, host_, log_, random_, std::move(assets_dir)});
+  session_->surface_created(1024, 768);
 }
 
 GameRig::~GameRig() {
-  game_.reset();
-  director_.reset();
+  session_.reset();
   game::reset_progress();
 }
 
 void GameRig::frames(int n) {
   for (int i = 0; i < n; ++i) {
     ++frame_count_;
-    director_->main_loop(kFrame);
+    session_->step(kFrame);
     if (after_frame) after_frame();
   }
 }
 
 void GameRig::touch(int phase, float x, float y) {
-  // Design points to view pixels of the surface, as the headless host delivers them.
-  const Vec2 view{x * static_cast<float>(surface_w_) / 1024.0f,
-                  static_cast<float>(surface_h_) - y * static_cast<float>(surface_h_) / 768.0f};
-  const std::vector<Touch> t{{0, view}};
+  const std::vector<Touch> t{{0, kit::design_to_view(*session_, {x, y})}};
   switch (phase) {
     case 0:
-      director_->touches_began(t);
+      session_->touches_began(t);
       break;
     case 1:
-      director_->touches_moved(t);
+      session_->touches_moved(t);
       break;
     default:
-      director_->touches_ended(t);
+      session_->touches_ended(t);
       break;
   }
 }
@@ -52,20 +47,7 @@ void GameRig::tap(float x, float y) {
   touch(2, x, y);
 }
 
-void GameRig::surface(int width, int height) {
-  surface_w_ = width;
-  surface_h_ = height;
-  game_->native_init(width, height);
-}
-
-Layer* GameRig::layer() const {
-  Scene* s = director_->running_scene();
-  return s ? s->layer() : nullptr;
-}
-
-bool GameRig::run(const std::vector<headless::Command>& commands) {
-  return headless::play_commands(*this, commands, [](headless::Command::Kind) {});
-}
+bool GameRig::run(const std::vector<headless::Command>& commands) { return kit::play_replay(*this, commands); }
 
 std::vector<headless::Command> load_replay(std::string_view name, std::string* error) {
   const std::string path = std::string(DUSK_REPLAY_DIR) + "/" + std::string(name);

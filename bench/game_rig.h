@@ -14,6 +14,8 @@
 #include "engine/random.h"
 #include "game/app/game.h"
 #include "hosts/headless/script.h"
+#include "hosts/kit/game_session.h"
+#include "hosts/kit/replay.h"
 
 // The game on any renderer, driven like the headless host drives it (design points turned
 // into view pixels, frames of exactly 1/60 s), for the benchmarks that need a renderer the
@@ -36,13 +38,13 @@ class WatchedStore final : public MemorySettingsStore {
   std::function<void(std::string_view key, int value)> on_write;
 };
 
-class GameRig {
+class GameRig final : public kit::ReplayHost {
  public:
-  static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr double kFrame = kit::GameSession::kFrame;
 
   // `renderer` must outlive the rig. The game starts at once on a 1024 x 768 surface.
   explicit GameRig(Renderer& renderer, std::uint32_t seed = 1, std::string assets_dir = DUSK_ASSETS_DIR);
-  ~GameRig();
+  ~GameRig() override;
   GameRig(const GameRig&) = delete;
   GameRig& operator=(const GameRig&) = delete;
 
@@ -52,20 +54,26 @@ class GameRig {
   void down(float x, float y) { touch(0, x, y); }
   void move(float x, float y) { touch(1, x, y); }
   void up(float x, float y) { touch(2, x, y); }
-  void back() { director_->back_key(); }
-  void pause() { game_->on_background(); }
-  void resume() { game_->on_foreground(); }
-  void surface(int width, int height);
+  void back() { session_->back_key(); }
+  void pause() { session_->enter_background(); }
+  void resume() { session_->enter_foreground(); }
+  void surface(int width, int height) { session_->surface_created(width, height); }
   // Plays replay-script commands; `dump` and `store` print nothing here. False after `quit`.
   bool run(const std::vector<headless::Command>& commands);
 
-  Director& director() { return *director_; }
-  Layer* layer() const;
+  Director& director() { return session_->director(); }
+  Layer* layer() const { return session_->layer(); }
   WatchedStore& store() { return store_; }
   double now() const { return static_cast<double>(frame_count_) * kFrame; }
 
   // Runs after every frame the rig advances (a GPU benchmark presents and waits there).
   std::function<void()> after_frame;
+
+  // kit::ReplayHost
+  kit::GameSession& session() override { return *session_; }
+  void advance_frames(int n) override { frames(n); }
+  void recreate_surface(int width, int height) override { surface(width, height); }
+  void print(std::string_view, std::string_view) override {}
 
  private:
   void touch(int phase, float x, float y);
@@ -75,9 +83,7 @@ class GameRig {
   NullHostBridge host_;
   QuietLog log_;
   Mt19937Random random_;
-  std::unique_ptr<Director> director_;
-  std::unique_ptr<game::Game> game_;
-  int surface_w_ = 1024, surface_h_ = 768;
+  std::unique_ptr<kit::GameSession> session_;
   long frame_count_ = 0;
 };
 

@@ -1,18 +1,33 @@
 # Finds the libraries the project uses. Desktop-only pieces are optional so that an Android
 # (NDK) build, which has none of them, still configures the engine, the game and the JNI library.
-find_package(PkgConfig REQUIRED)
-
-find_package(pugixml REQUIRED)
-find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
-# Debian's libstb holds the implementations of stb_image, stb_image_write and stb_truetype.
-find_library(STB_LIBRARY stb)
-add_library(dusk_stb INTERFACE)
-target_include_directories(dusk_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-if(STB_LIBRARY)
-  target_link_libraries(dusk_stb INTERFACE ${STB_LIBRARY})
+if(ANDROID)
+  find_package(PkgConfig)  # not needed there: the NDK has no .pc files
 else()
-  target_compile_definitions(dusk_stb INTERFACE DUSK_STB_IMPLEMENT_HERE=1)
+  find_package(PkgConfig REQUIRED)
 endif()
+
+# pugixml is the desktop's XML reader; the Android and browser builds use the engine's own.
+# Any build can instead compile pugixml from a source tree for its target (an NDK ABI
+# included), so nothing has to be cross-built and installed by hand.
+set(DUSK_PUGIXML_SOURCE_DIR "" CACHE PATH
+    "pugixml source tree (holding src/pugixml.cpp), compiled for the target and used for property lists")
+if(DUSK_PUGIXML_SOURCE_DIR)
+  find_path(DUSK_PUGIXML_SRC pugixml.cpp PATHS ${DUSK_PUGIXML_SOURCE_DIR}/src ${DUSK_PUGIXML_SOURCE_DIR}
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT DUSK_PUGIXML_SRC OR NOT EXISTS ${DUSK_PUGIXML_SRC}/pugixml.hpp)
+    message(FATAL_ERROR "DUSK_PUGIXML_SOURCE_DIR=${DUSK_PUGIXML_SOURCE_DIR} holds no src/pugixml.cpp and "
+                        "src/pugixml.hpp; point it at an unpacked pugixml release")
+  endif()
+  add_library(dusk_pugixml STATIC ${DUSK_PUGIXML_SRC}/pugixml.cpp)
+  target_include_directories(dusk_pugixml SYSTEM PUBLIC ${DUSK_PUGIXML_SRC})
+  # Its own code, its own warnings: -Werror is for ours.
+  target_compile_options(dusk_pugixml PRIVATE -w)
+  add_library(pugixml::pugixml ALIAS dusk_pugixml)
+  message(STATUS "pugixml: built from ${DUSK_PUGIXML_SRC}")
+elseif(NOT ANDROID AND NOT EMSCRIPTEN)
+  find_package(pugixml)
+endif()
+# stb is built from its headers by engine/stb.
 
 if(NOT ANDROID)
   find_package(GTest)
@@ -28,6 +43,21 @@ if(NOT ANDROID)
   endif()
   find_package(JNI COMPONENTS JVM)
   find_package(Java COMPONENTS Development)
+  if(GLES2_FOUND)
+    add_library(dusk_gles2_libs INTERFACE)
+    target_link_libraries(dusk_gles2_libs INTERFACE PkgConfig::GLES2)
+  endif()
 else()
-  pkg_check_modules(GLES2 IMPORTED_TARGET glesv2)
+  # The NDK ships libGLESv2 and libEGL in its sysroot but no pkg-config files.
+  find_library(GLESV2_LIBRARY GLESv2)
+  find_library(EGL_LIBRARY EGL)
+  find_path(GLES2_INCLUDE_DIR GLES2/gl2.h)
+  if(NOT GLESV2_LIBRARY OR NOT EGL_LIBRARY OR NOT GLES2_INCLUDE_DIR)
+    message(FATAL_ERROR "Android: libGLESv2, libEGL or GLES2/gl2.h not found in the toolchain's sysroot "
+                        "(GLESV2_LIBRARY=${GLESV2_LIBRARY}, EGL_LIBRARY=${EGL_LIBRARY}); "
+                        "use the NDK's android.toolchain.cmake with ANDROID_PLATFORM android-21 or later")
+  endif()
+  add_library(dusk_gles2_libs INTERFACE)
+  target_include_directories(dusk_gles2_libs SYSTEM INTERFACE ${GLES2_INCLUDE_DIR})
+  target_link_libraries(dusk_gles2_libs INTERFACE ${GLESV2_LIBRARY} ${EGL_LIBRARY})
 endif()

@@ -31,11 +31,13 @@ Vec2 Director::convert_to_gl(Vec2 v) const {
   return {v.x * fx, (frame_size_.height - v.y) * fy};
 }
 
+// Multiplied before divided, so that on a surface of the design size a point comes back
+// exactly, whatever its digits.
 Vec2 Director::convert_to_view(Vec2 p) const {
   const Size w = win_size();
-  const float fx = w.width > 0 ? frame_size_.width / w.width : 1.0f;
-  const float fy = w.height > 0 ? frame_size_.height / w.height : 1.0f;
-  return {p.x * fx, frame_size_.height - p.y * fy};
+  const float x = w.width > 0 ? p.x * frame_size_.width / w.width : p.x;
+  const float y = w.height > 0 ? p.y * frame_size_.height / w.height : p.y;
+  return {x, frame_size_.height - y};
 }
 
 void Director::run_with_scene(std::unique_ptr<Scene> scene) {

@@ -99,7 +99,12 @@ bool parse_int(std::string_view s, int& out) {
   return true;
 }
 
-enum class ReadResult { kOk, kMissing, kBad };
+enum class ReadResult {
+  kOk,
+  kMissing,
+  kTooBig,      // not ours: counts as damaged
+  kUnreadable,  // there, but the system would not give us its bytes (EACCES, EIO, EISDIR...)
+};
 
 // The whole file, or why not.
 ReadResult read_file(const std::string& path, std::string& out, int& error) {
@@ -108,7 +113,8 @@ ReadResult read_file(const std::string& path, std::string& out, int& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
-    return errno == ENOENT ? ReadResult::kMissing : ReadResult::kBad;
+    // ENOTDIR: a part of the folder path is a file, so there is no saved file either.
+    return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kUnreadable;
   }
   char buf[4096];
   ReadResult result = ReadResult::kOk;
@@ -117,19 +123,35 @@ ReadResult read_file(const std::string& path, std::string& out, int& error) {
     if (n < 0) {
       if (errno == EINTR) continue;
       error = errno;
-      result = ReadResult::kBad;
+      result = ReadResult::kUnreadable;
       break;
     }
     if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
     if (out.size() > kMaxFileBytes) {
-      error = EFBIG;
-      result = ReadResult::kBad;
+      result = ReadResult::kTooBig;
       break;
     }
   }
   ::close(fd);
   return result;
+}
+
+bool exists_at(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// NAME.SUFFIX, then NAME.SUFFIX.1, NAME.SUFFIX.2, ...: the first that is free; empty when
+// none of the first thousand is (or the folder cannot be looked into).
+std::string free_name(const std::string& path, const char* suffix) {
+  const std::string base = path + suffix;
+  if (!exists_at(base)) return base;
+  for (int n = 1; n < 1000; ++n) {
+    std::string name = base + "." + std::to_string(n);
+    if (!exists_at(name)) return name;
+  }
+  return {};
 }
 
 bool fsync_folder(const std::string& folder) {
@@ -144,7 +166,7 @@ bool fsync_folder(const std::string& folder) {
 
 FileSettingsStore::FileSettingsStore(std::string folder, Log& log, std::string file_name)
     : folder_(folder.empty() ? std::string(".") : std::move(folder)), path_(folder_ + "/" + file_name), log_(log) {
-  load();
+  read_only_ = read_saved(values_, true) == Saved::kUnreadable;
 }
 
 std::string FileSettingsStore::encode(const IntMap& values) {
@@ -195,40 +217,64 @@ bool FileSettingsStore::decode(std::string_view text, IntMap& out) {
   return true;
 }
 
-void FileSettingsStore::load() {
+FileSettingsStore::Saved FileSettingsStore::read_saved(IntMap& out, bool at_start) {
   const std::string bak = backup_path();
   std::string text;
   int error = 0;
   const ReadResult main = read_file(path_, text, error);
-  if (main == ReadResult::kOk && decode(text, values_)) return;
-  if (main == ReadResult::kBad && error != 0)
-    log_format(log_, "settings: cannot read %s: %s", path_.c_str(), std::strerror(error));
+  if (main == ReadResult::kOk && decode(text, out)) return Saved::kRead;
+  const bool main_unreadable = main == ReadResult::kUnreadable;
+  const bool main_damaged = main == ReadResult::kOk || main == ReadResult::kTooBig;
+  if (main_unreadable)
+    log_format(log_, "settings: cannot read %s: %s; it is left as it is and nothing is saved over it", path_.c_str(),
+               std::strerror(error));
+  // A damaged file is put aside, never overwritten: the flush must not turn it into the
+  // backup, and someone may want to look at it.
+  if (main_damaged) set_aside(path_);
 
-  const bool main_bad = main != ReadResult::kMissing;
   const ReadResult backup = read_file(bak, text, error);
-  const bool backup_good = backup == ReadResult::kOk && decode(text, values_);
-  if (!backup_good) values_.clear();
+  const bool backup_good = backup == ReadResult::kOk && decode(text, out);
+  const bool backup_unreadable = backup == ReadResult::kUnreadable;
+  if (!backup_good) out.clear();
+  if (backup_unreadable)
+    log_format(log_, "settings: cannot read %s: %s; it is left as it is and nothing is saved over it", bak.c_str(),
+               std::strerror(error));
+  if (backup == ReadResult::kOk && !backup_good) set_aside(bak);
+  if (backup == ReadResult::kTooBig) set_aside(bak);
 
-  if (main_bad && backup_good) {
-    log_format(log_, "settings: %s is damaged (truncated or corrupt); using the backup %s", path_.c_str(),
-               bak.c_str());
-  } else if (!main_bad && backup_good) {
-    log_format(log_, "settings: %s is missing; using the backup %s", path_.c_str(), bak.c_str());
-  } else if (main_bad || backup != ReadResult::kMissing) {
+  if (backup_good) {
+    if (main_damaged)
+      log_format(log_, "settings: %s is damaged (truncated or corrupt); using the backup %s", path_.c_str(),
+                 bak.c_str());
+    else if (main_unreadable)
+      log_format(log_, "settings: using the backup %s", bak.c_str());
+    else if (at_start)
+      log_format(log_, "settings: %s is missing; using the backup %s", path_.c_str(), bak.c_str());
+  } else if (main != ReadResult::kMissing || backup != ReadResult::kMissing) {
     log_format(log_, "settings: %s and its backup are damaged or missing; starting with no saved values",
                path_.c_str());
   }
-  // A bad file is put aside, never overwritten: the next flush must not turn it into the
-  // backup, and someone may want to look at it.
-  auto set_aside = [this](const std::string& path) {
-    const std::string aside = path + ".corrupt";
-    if (::rename(path.c_str(), aside.c_str()) == 0)
-      log_format(log_, "settings: kept the damaged file as %s", aside.c_str());
-    else
+  return main_unreadable || backup_unreadable ? Saved::kUnreadable : Saved::kRead;
+}
+
+void FileSettingsStore::set_aside(const std::string& path) {
+  // A hard link to a free name cannot replace an earlier copy, even against a racing writer;
+  // a plain rename is the fallback where links are refused.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string aside = free_name(path, ".corrupt");
+    if (aside.empty()) break;
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+    } else if (errno == EEXIST) {
+      continue;
+    } else if (::rename(path.c_str(), aside.c_str()) != 0) {
       log_format(log_, "settings: cannot move %s aside: %s", path.c_str(), std::strerror(errno));
-  };
-  if (main_bad) set_aside(path_);
-  if (backup == ReadResult::kBad || (backup == ReadResult::kOk && !backup_good)) set_aside(bak);
+      return;
+    }
+    log_format(log_, "settings: kept the damaged file as %s", aside.c_str());
+    return;
+  }
+  log_format(log_, "settings: cannot move %s aside: no free name", path.c_str());
 }
 
 void FileSettingsStore::set_int(std::string_view key, int value) {
@@ -236,11 +282,13 @@ void FileSettingsStore::set_int(std::string_view key, int value) {
     log_format(log_, "settings: refused a value under an empty key");
     return;
   }
-  if (std::any_of(key.begin(), key.end(), [](char c) { return c != '%' && needs_escape(static_cast<unsigned char>(c)); })) {
+  if (std::any_of(key.begin(), key.end(),
+                  [](char c) { return c != '%' && needs_escape(static_cast<unsigned char>(c)); })) {
     const std::string shown = escape_key(key);
     log_format(log_, "settings: key \"%s\" has blanks or control characters; it is stored escaped", shown.c_str());
   }
   values_.insert_or_assign(std::string(key), value);
+  changed_.emplace(key);
 }
 
 bool FileSettingsStore::write_all(int fd, std::string_view data) {
@@ -255,18 +303,63 @@ bool FileSettingsStore::write_all(int fd, std::string_view data) {
   return true;
 }
 
-bool FileSettingsStore::flush() {
-  if (::mkdir(folder_.c_str(), 0755) != 0 && errno != EEXIST) {
-    log_format(log_, "settings: cannot create %s: %s; values kept in memory", folder_.c_str(), std::strerror(errno));
-    return false;
+bool FileSettingsStore::make_temp(const std::string& tmp, int& fd) {
+  // A leftover from a crash goes first. A link is removed, never followed; a folder in the
+  // way (nothing of ours) is moved aside, or no save could ever be made again.
+  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+    struct stat st;
+    if (::lstat(tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      const std::string aside = free_name(tmp, ".stale");
+      if (aside.empty() || ::rename(tmp.c_str(), aside.c_str()) != 0) {
+        log_format(log_, "settings: a folder is in the way at %s and cannot be moved: %s; values kept in memory",
+                   tmp.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
+        return false;
+      }
+      log_format(log_, "settings: a folder was in the way at %s; moved it to %s", tmp.c_str(), aside.c_str());
+    }
   }
-  const std::string tmp = path_ + ".tmp";
-  const std::string text = encode(values_);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Exclusive and no links: whatever appears at this name meanwhile is never written through.
+  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
     log_format(log_, "settings: cannot write %s: %s; values kept in memory", tmp.c_str(), std::strerror(errno));
     return false;
   }
+  return true;
+}
+
+bool FileSettingsStore::flush() {
+  if (read_only_) {
+    if (!told_read_only_)
+      log_format(log_,
+                 "settings: not saving, so the file that could not be read is not replaced; values kept in "
+                 "memory");
+    told_read_only_ = true;
+    return false;
+  }
+  if (changed_.empty()) return true;
+  if (::mkdir(folder_.c_str(), 0755) != 0 && errno != EEXIST) {
+    log_format(log_, "settings: cannot create %s: %s; values kept in memory", folder_.c_str(), std::strerror(errno));
+    return false;
+  }
+  // What the file holds now wins over what we read at start, except for the keys we set:
+  // another copy of the game may have saved since. Keys we only read fill gaps, so a file
+  // that lost them meanwhile gets them back.
+  IntMap merged;
+  if (read_saved(merged, false) == Saved::kUnreadable) {
+    log_format(log_, "settings: not saving over a file that cannot be read; values kept in memory");
+    return false;
+  }
+  for (const auto& [k, v] : values_) {
+    if (changed_.contains(k))
+      merged.insert_or_assign(k, v);
+    else
+      merged.try_emplace(k, v);
+  }
+
+  const std::string tmp = path_ + ".tmp";
+  const std::string text = encode(merged);
+  int fd = -1;
+  if (!make_temp(tmp, fd)) return false;
   const bool written = write_all(fd, text) && ::fsync(fd) == 0;
   const int write_error = errno;
   if (::close(fd) != 0 || !written) {
@@ -300,6 +393,8 @@ bool FileSettingsStore::flush() {
   // Without this the rename itself may be lost on power failure; the data is already there.
   if (!fsync_folder(folder_))
     log_format(log_, "settings: cannot sync the folder %s: %s", folder_.c_str(), std::strerror(errno));
+  values_ = std::move(merged);
+  changed_.clear();
   return true;
 }
 

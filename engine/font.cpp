@@ -9,9 +9,6 @@
 
 #include "engine/log.h"
 
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#define STB_TRUETYPE_IMPLEMENTATION
-#endif
 #include <stb_truetype.h>
 #include <stb_easy_font.h>
 

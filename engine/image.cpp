@@ -3,18 +3,84 @@
 #include <cstdio>
 #include <memory>
 
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#define STB_IMAGE_IMPLEMENTATION
-#endif
 #include <stb_image.h>
 
 namespace dusk {
 
-std::optional<Image> decode_image_file(const std::string& path, std::string* error) {
+namespace {
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+File open_file(const std::string& path) { return File(std::fopen(path.c_str(), "rb"), &std::fclose); }
+
+// stb_image reports terse codes ("bad png sig", "outofmem"); the log gets words.
+std::string decoder_reason() {
+  const char* code = stbi_failure_reason();
+  if (!code) return "undecodable image data";
+  const std::string_view c(code);
+  struct Reason {
+    std::string_view code, text;
+  };
+  static constexpr Reason kReasons[] = {
+      {"unknown image type", "not an image format the game reads"},
+      {"bad png sig", "not a PNG file"},
+      {"outofmem", "out of memory while decoding"},
+      {"too large", "image too large"},
+      {"bad zlib header", "corrupt compressed image data"},
+      {"bad huffman code", "corrupt compressed image data"},
+      {"bad codelengths", "corrupt compressed image data"},
+      {"bad dist", "corrupt compressed image data"},
+      {"read past buffer", "image data cut short"},
+      {"outofdata", "image data cut short"},
+      {"not enough pixels", "image data cut short"},
+      {"no IDAT", "PNG without image data"},
+      {"first not IHDR", "PNG without IHDR"},
+      {"0-pixel image", "image with no pixels"},
+  };
+  for (const Reason& r : kReasons)
+    if (c == r.code) return std::string(r.text);
+  return "corrupt image data (" + printable(c, 60) + ")";
+}
+
+}  // namespace
+
+std::optional<std::string> check_image_size(int width, int height, const ImageLimits& limits) {
+  char buf[128];
+  if (width <= 0 || height <= 0) {
+    std::snprintf(buf, sizeof buf, "the header gives an invalid size %dx%d", width, height);
+    return std::string(buf);
+  }
+  if (width > limits.max_side || height > limits.max_side) {
+    std::snprintf(buf, sizeof buf, "%dx%d is larger than the %d-pixel texture limit", width, height, limits.max_side);
+    return std::string(buf);
+  }
+  if (static_cast<std::int64_t>(width) * height > limits.max_pixels) {
+    std::snprintf(buf, sizeof buf, "%dx%d is over the budget of %lld pixels", width, height,
+                  static_cast<long long>(limits.max_pixels));
+    return std::string(buf);
+  }
+  return std::nullopt;
+}
+
+std::optional<Image> decode_image_file(const std::string& path, const ImageLimits& limits, std::string* error) {
+  File f = open_file(path);
+  if (!f) {
+    if (error) *error = "file not found";
+    return std::nullopt;
+  }
+  // The header first: a bomb is turned away before a single row is inflated.
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!stbi_info_from_file(f.get(), &w, &h, &channels)) {
+    if (error) *error = decoder_reason();
+    return std::nullopt;
+  }
+  if (auto too_big = check_image_size(w, h, limits)) {
+    if (error) *error = *too_big;
+    return std::nullopt;
+  }
+  stbi_uc* data = stbi_load_from_file(f.get(), &w, &h, &channels, 4);
   if (!data) {
-    if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    if (error) *error = decoder_reason();
     return std::nullopt;
   }
   Image img;
@@ -26,7 +92,7 @@ std::optional<Image> decode_image_file(const std::string& path, std::string* err
 }
 
 bool read_png_size(const std::string& path, int* width, int* height, std::string* error) {
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+  File f = open_file(path);
   if (!f) {
     if (error) *error = "file not found";
     return false;
@@ -52,8 +118,8 @@ bool read_png_size(const std::string& path, int* width, int* height, std::string
            (static_cast<std::uint32_t>(h[o + 2]) << 8) | static_cast<std::uint32_t>(h[o + 3]);
   };
   std::uint32_t w = be32(16), hh = be32(20);
-  // Keeps sizes sane for the layout maths; real art is never this large.
-  if (w == 0 || hh == 0 || w > 16384 || hh > 16384) {
+  // PNG allows up to 2^31 - 1; anything past stb's own ceiling is no picture we could show.
+  if (w == 0 || hh == 0 || w > (1u << 24) || hh > (1u << 24)) {
     if (error) *error = "PNG with an invalid size";
     return false;
   }
@@ -62,14 +128,15 @@ bool read_png_size(const std::string& path, int* width, int* height, std::string
   return true;
 }
 
-Image placeholder_image() {
+Image placeholder_image(int width, int height) {
   Image img;
-  img.width = img.height = 64;
-  img.rgba.resize(64 * 64 * 4);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
+  img.width = width;
+  img.height = height;
+  img.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
       bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
-      std::uint8_t* p = &img.rgba[static_cast<std::size_t>(y * 64 + x) * 4];
+      std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4];
       p[0] = magenta ? 255 : 0;
       p[1] = 0;
       p[2] = magenta ? 255 : 0;
@@ -77,6 +144,24 @@ Image placeholder_image() {
     }
   }
   return img;
+}
+
+std::string printable(std::string_view text, std::size_t max_length) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (out.size() >= max_length) {
+      out += "...";
+      break;
+    }
+    if (c >= ' ' && c <= '~') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  return out;
 }
 
 }  // namespace dusk

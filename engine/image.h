@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dusk {
@@ -13,11 +14,26 @@ struct Image {
   std::vector<std::uint8_t> rgba;  // straight alpha, rows top to bottom
 };
 
-// Decodes a PNG (or any format stb_image reads) to RGBA8. `error` gets the reason on failure.
-std::optional<Image> decode_image_file(const std::string& path, std::string* error);
+// What an image may cost before it is decoded. A header is only a claim: a file of a few
+// hundred kilobytes can declare 16384 x 16384 and inflate to gigabytes.
+struct ImageLimits {
+  int max_side = 4096;                        // the renderer's largest texture
+  std::int64_t max_pixels = 4096LL * 4096LL;  // 64 MB of RGBA
+};
+
+// Null when the size is acceptable, else why not (for the log).
+std::optional<std::string> check_image_size(int width, int height, const ImageLimits& limits);
+
+// Decodes a PNG (or any format stb_image reads) to RGBA8 after checking the size its header
+// gives against `limits`. `error` gets a readable reason on failure.
+std::optional<Image> decode_image_file(const std::string& path, const ImageLimits& limits, std::string* error);
 // Reads only the width and height from a PNG's header; false when the file is no PNG.
 bool read_png_size(const std::string& path, int* width, int* height, std::string* error);
-// The 64 x 64 magenta-and-black checkerboard drawn in place of an image that cannot be loaded.
-Image placeholder_image();
+// The magenta-and-black checkerboard drawn in place of an image that cannot be loaded.
+Image placeholder_image(int width = 64, int height = 64);
+
+// Text from outside (file names, decoder messages) made safe for a log line: anything that is
+// not printable ASCII is shown as \xNN, and very long text is cut.
+std::string printable(std::string_view text, std::size_t max_length = 200);
 
 }  // namespace dusk

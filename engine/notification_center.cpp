@@ -14,14 +14,9 @@ void NotificationCenter::remove_observer(ObserverId id) {
 }
 
 void NotificationCenter::post(std::string_view name) {
-  posted_.emplace_back(name);
   auto copy = observers_;  // an observer may add or remove observers
   for (auto& o : copy)
     if (o.name == name) o.fn();
-}
-
-int NotificationCenter::posted_count(std::string_view name) const {
-  return static_cast<int>(std::count(posted_.begin(), posted_.end(), name));
 }
 
 }  // namespace dusk

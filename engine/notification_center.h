@@ -8,14 +8,14 @@
 namespace dusk {
 
 // Named notifications for engine components ("event_come_to_foreground"); the game posts
-// but does not listen.
+// but does not listen. A post reaches the observers of its name and is then gone: nothing is
+// kept, since the game posts on every surface re-creation for as long as it runs.
 class NotificationCenter {
  public:
   using ObserverId = int;
   ObserverId add_observer(std::string name, std::function<void()> fn);
   void remove_observer(ObserverId id);
   void post(std::string_view name);
-  int posted_count(std::string_view name) const;
 
  private:
   struct Observer {
@@ -24,7 +24,6 @@ class NotificationCenter {
     std::function<void()> fn;
   };
   std::vector<Observer> observers_;
-  std::vector<std::string> posted_;
   ObserverId next_id_ = 1;
 };
 

@@ -3,7 +3,8 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
-#include <pugixml.hpp>
+
+#include "engine/xml.h"
 
 namespace dusk {
 
@@ -30,62 +31,53 @@ std::optional<double> parse_number(std::string_view s) {
   return v;
 }
 
-std::optional<PlistValue> parse_value(const pugi::xml_node& node, int depth, std::string* error);
+std::optional<PlistValue> parse_value(const XmlElement& node, int depth, std::string* error);
 
 void fail(std::string* error, std::string reason) {
   if (error && error->empty()) *error = std::move(reason);
 }
 
-std::optional<PlistValue> parse_dict(const pugi::xml_node& node, int depth, std::string* error) {
+std::optional<PlistValue> parse_dict(const XmlElement& node, int depth, std::string* error) {
   PlistDict dict;
-  pugi::xml_node child = node.first_child();
-  auto next_element = [](pugi::xml_node n) {
-    while (n && n.type() != pugi::node_element) n = n.next_sibling();
-    return n;
-  };
-  for (child = next_element(child); child; child = next_element(child.next_sibling())) {
-    if (std::string_view(child.name()) != "key") {
-      fail(error, "expected <key> in <dict>, found <" + std::string(child.name()) + ">");
+  const std::vector<XmlElement>& c = node.children;
+  for (std::size_t i = 0; i < c.size(); i += 2) {
+    if (c[i].name != "key") {
+      fail(error, "expected <key> in <dict>, found <" + c[i].name + ">");
       return std::nullopt;
     }
-    std::string key = child.text().get();
-    pugi::xml_node value_node = next_element(child.next_sibling());
-    if (!value_node || std::string_view(value_node.name()) == "key") {
-      fail(error, "key \"" + key + "\" has no value");
+    if (i + 1 == c.size() || c[i + 1].name == "key") {
+      fail(error, "key \"" + c[i].text + "\" has no value");
       return std::nullopt;
     }
-    auto value = parse_value(value_node, depth + 1, error);
+    auto value = parse_value(c[i + 1], depth + 1, error);
     if (!value) return std::nullopt;
-    dict.insert_or_assign(std::move(key), std::move(*value));
-    child = value_node;
+    dict.insert_or_assign(c[i].text, std::move(*value));
   }
   return PlistValue{std::move(dict)};
 }
 
-std::optional<PlistValue> parse_value(const pugi::xml_node& node, int depth, std::string* error) {
+std::optional<PlistValue> parse_value(const XmlElement& node, int depth, std::string* error) {
   if (depth > kMaxDepth) {
     fail(error, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
     return std::nullopt;
   }
-  const std::string_view name = node.name();
+  const std::string_view name = node.name;
   if (name == "dict") return parse_dict(node, depth, error);
   if (name == "array") {
     PlistArray array;
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-      if (c.type() != pugi::node_element) continue;
+    for (const XmlElement& c : node.children) {
       auto v = parse_value(c, depth + 1, error);
       if (!v) return std::nullopt;
       array.push_back(std::move(*v));
     }
     return PlistValue{std::move(array)};
   }
-  if (name == "string" || name == "data" || name == "date") return PlistValue{std::string(node.text().get())};
+  if (name == "string" || name == "data" || name == "date") return PlistValue{node.text};
   if (name == "true") return PlistValue{true};
   if (name == "false") return PlistValue{false};
   if (name == "integer" || name == "real") {
-    const std::string_view text = node.text().get();
-    if (auto v = parse_number(text)) return PlistValue{*v};
-    fail(error, "bad <" + std::string(name) + "> \"" + std::string(trim(text)) + "\"");
+    if (auto v = parse_number(node.text)) return PlistValue{*v};
+    fail(error, "bad <" + std::string(name) + "> \"" + std::string(trim(node.text)) + "\"");
     return std::nullopt;
   }
   fail(error, "unknown element <" + std::string(name) + ">");
@@ -105,28 +97,28 @@ std::string PlistValue::text(std::string_view fallback) const {
   return std::string(fallback);
 }
 
-std::optional<PlistDict> parse_plist(std::string_view xml, std::string* error) {
+std::optional<PlistDict> plist_from_xml(const XmlElement& document, std::string* error) {
   if (error) error->clear();
-  pugi::xml_document doc;
-  const pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
-  if (!result) {
-    fail(error, std::string("XML error: ") + result.description() + " at offset " + std::to_string(result.offset));
-    return std::nullopt;
-  }
-  pugi::xml_node root = doc.document_element();
   // Accept both <plist><dict>...</dict></plist> and a bare <dict> root.
-  if (std::string_view(root.name()) == "plist") {
-    pugi::xml_node inner = root.first_child();
-    while (inner && inner.type() != pugi::node_element) inner = inner.next_sibling();
-    root = inner;
-  }
-  if (!root || std::string_view(root.name()) != "dict") {
-    fail(error, root ? "root is <" + std::string(root.name()) + ">, not <dict>" : "no <dict> in the document");
+  const XmlElement* root = &document;
+  if (root->name == "plist") root = root->children.empty() ? nullptr : &root->children.front();
+  if (!root || root->name != "dict") {
+    fail(error, root ? "root is <" + root->name + ">, not <dict>" : "no <dict> in the document");
     return std::nullopt;
   }
-  auto value = parse_dict(root, 1, error);
+  auto value = parse_dict(*root, 1, error);
   if (!value) return std::nullopt;
   return std::get<PlistDict>(std::move(value->value));
+}
+
+std::optional<PlistDict> parse_plist(std::string_view xml, std::string* error) {
+#if DUSK_PLIST_PUGIXML
+  const std::optional<XmlElement> document = read_xml_pugixml(xml, error);
+#else
+  const std::optional<XmlElement> document = read_xml(xml, error);
+#endif
+  if (!document) return std::nullopt;
+  return plist_from_xml(*document, error);
 }
 
 std::optional<PlistDict> load_plist_file(const std::string& path, std::string* error) {

@@ -11,6 +11,7 @@
 namespace dusk {
 
 struct PlistValue;
+struct XmlElement;
 using PlistDict = std::map<std::string, PlistValue, std::less<>>;
 using PlistArray = std::vector<PlistValue>;
 
@@ -27,8 +28,10 @@ struct PlistValue {
 };
 
 // Parses a property list document whose root is a <dict>. Malformed input gives nullopt and a
-// reason in `error`; it never throws.
+// reason in `error`; it never throws. The XML reader is pugixml or our own, as configured.
 std::optional<PlistDict> parse_plist(std::string_view xml, std::string* error);
+// The same for a document already read (by either XML reader; see engine/xml.h).
+std::optional<PlistDict> plist_from_xml(const XmlElement& document, std::string* error);
 std::optional<PlistDict> load_plist_file(const std::string& path, std::string* error);
 
 }  // namespace dusk

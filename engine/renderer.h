@@ -37,6 +37,9 @@ class Renderer {
   // RGBA8, straight alpha, rows top to bottom. `rgba` may be null when !wants_pixels().
   virtual TextureId create_texture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void destroy_texture(TextureId id) = 0;
+  // The largest texture side the backend can hold; images beyond it are refused before they
+  // are decoded. 4096 is what every phone we ship to manages.
+  virtual int max_texture_size() const { return 4096; }
 
   // Size of the drawable surface in pixels; the design space is stretched over all of it.
   virtual void set_viewport(int width, int height) = 0;

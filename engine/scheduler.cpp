@@ -29,7 +29,7 @@ void Scheduler::schedule(const TimerKey& key, std::function<void()> fn, double i
   t->fn = std::move(fn);
   t->interval = interval;
   t->once = once;
-  (in_pass_ ? added_during_pass_ : timers_).push_back(std::move(t));
+  (pass_depth_ > 0 ? added_during_pass_ : timers_).push_back(std::move(t));
 }
 
 void Scheduler::unschedule(const TimerKey& key) {
@@ -46,10 +46,10 @@ void Scheduler::unschedule_all(const Node* target) {
 }
 
 void Scheduler::drop_dead() {
-  // During a pass the entries must stay put (the loop holds indices into them); the pass
-  // drops them at its end. Outside one, a scene torn down before any frame would otherwise
-  // leave every node's timers behind until the next pass.
-  if (in_pass_) return;
+  // During a pass the entries must stay put (every running pass holds an index and a timer of
+  // them); the outermost pass drops them at its end. Outside one, a scene torn down before any
+  // frame would otherwise leave every node's timers behind until the next pass.
+  if (pass_depth_ > 0) return;
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& t) { return t->dead; }), timers_.end());
 }
 
@@ -63,7 +63,7 @@ std::size_t Scheduler::size() const {
 }
 
 void Scheduler::update(double dt, const std::function<bool(const Node*)>& live) {
-  in_pass_ = true;
+  ++pass_depth_;
   // Index loop: callbacks may arm timers (they go to added_during_pass_) or cancel any timer.
   for (std::size_t i = 0; i < timers_.size(); ++i) {
     Timer* t = timers_[i].get();
@@ -83,7 +83,7 @@ void Scheduler::update(double dt, const std::function<bool(const Node*)>& live) 
       t->fn();
     }
   }
-  in_pass_ = false;
+  if (--pass_depth_ > 0) return;
   drop_dead();
   for (auto& t : added_during_pass_)
     if (!t->dead) timers_.push_back(std::move(t));

@@ -34,6 +34,9 @@ struct TimerKey {
 // - Elapsed time is a double compared with a small tolerance, so 60 frames of 1/60 s reach a
 //   1.0 s interval exactly at the 60th frame, minute after minute.
 // - Only timers whose target belongs to the running scene advance.
+// - A callback may run a pass of its own (a host call that comes straight back into the
+//   frame): entries are freed and new timers merged only when the outermost pass ends, so the
+//   outer pass never holds a timer that is gone.
 class Scheduler {
  public:
   // interval 0: every frame. `once`: fires once, then is removed.
@@ -63,7 +66,7 @@ class Scheduler {
 
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<Timer>> added_during_pass_;
-  bool in_pass_ = false;
+  int pass_depth_ = 0;  // passes running now, nested ones included
 };
 
 }  // namespace dusk

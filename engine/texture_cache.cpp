@@ -8,7 +8,17 @@
 namespace dusk {
 
 TextureCache::TextureCache(Renderer& renderer, Log& log, std::string assets_dir)
-    : renderer_(renderer), log_(log), assets_dir_(std::move(assets_dir)), alive_(std::make_shared<bool>(true)) {}
+    : renderer_(renderer), log_(log), assets_dir_(std::move(assets_dir)), alive_(std::make_shared<bool>(true)) {
+  // Read at start, before any image can fail. The renderer may have no context yet, so the
+  // index is held to the default limits rather than the backend's.
+  std::vector<std::string> problems;
+  sizes_ = ImageSizeIndex::load(path_of(kImageSizeIndexFile), ImageLimits{}, &problems);
+  if (!problems.empty()) {
+    log_format(log_, "image: the size index \"%.*s\" has %zu bad line(s), skipped (first: %s)",
+               static_cast<int>(kImageSizeIndexFile.size()), kImageSizeIndexFile.data(), problems.size(),
+               printable(problems.front()).c_str());
+  }
+}
 
 TextureCache::~TextureCache() {
   named_.clear();
@@ -33,33 +43,64 @@ TexturePtr TextureCache::make_shared_texture(Texture t) {
   });
 }
 
+ImageLimits TextureCache::image_limits() const {
+  ImageLimits limits;
+  if (const int side = renderer_.max_texture_size(); side > 0) limits.max_side = side;
+  return limits;
+}
+
+bool TextureCache::load_file(Texture& t, std::string* error) {
+  const std::string path = path_of(t.file);
+  const ImageLimits limits = image_limits();
+  ++loads_[t.file];
+  if (renderer_.wants_pixels()) {
+    auto img = decode_image_file(path, limits, error);
+    if (!img) return false;
+    t.width = img->width;
+    t.height = img->height;
+    t.id = renderer_.create_texture(t.width, t.height, img->rgba.data());
+    return true;
+  }
+  // Sizes only, but held to the same limits, so both paths refuse the same files.
+  int w = 0, h = 0;
+  if (!read_png_size(path, &w, &h, error)) return false;
+  if (auto too_big = check_image_size(w, h, limits)) {
+    *error = *too_big;
+    return false;
+  }
+  t.width = w;
+  t.height = h;
+  t.id = renderer_.create_texture(w, h, nullptr);
+  return true;
+}
+
+void TextureCache::make_placeholder(Texture& t, const std::string& error) {
+  t.placeholder = true;
+  t.width = t.height = 64;
+  if (const ImageSize* s = sizes_.find(t.file)) {
+    t.width = s->width;
+    t.height = s->height;
+  }
+  if (reported_.insert(t.file).second) {
+    log_format(log_, "image: cannot load \"%s\" (%s); drawing a %dx%d placeholder", printable(t.file).c_str(),
+               printable(error).c_str(), t.width, t.height);
+  }
+}
+
 void TextureCache::upload(Texture& t) {
-  const std::string path = t.file.empty() ? std::string() : path_of(t.file);
   if (!t.file.empty() && !t.placeholder) {
-    ++loads_[t.file];
     std::string error;
-    if (renderer_.wants_pixels()) {
-      if (auto img = decode_image_file(path, &error)) {
-        t.width = img->width;
-        t.height = img->height;
-        t.id = renderer_.create_texture(t.width, t.height, img->rgba.data());
-        return;
-      }
-    } else if (read_png_size(path, &t.width, &t.height, &error)) {
-      t.id = renderer_.create_texture(t.width, t.height, nullptr);
-      return;
-    }
-    if (reported_.insert(t.file).second) {
-      log_format(log_, "image: cannot load \"%s\" (%s); drawing a 64x64 placeholder", t.file.c_str(),
-                 error.c_str());
-    }
-    t.placeholder = true;
+    if (load_file(t, &error)) return;
+    make_placeholder(t, error);
   }
   if (t.placeholder) {
-    Image img = placeholder_image();
-    t.width = img.width;
-    t.height = img.height;
-    t.id = renderer_.create_texture(img.width, img.height, renderer_.wants_pixels() ? img.rgba.data() : nullptr);
+    // Kept at the size the image should have, across context losses too.
+    if (renderer_.wants_pixels()) {
+      const Image img = placeholder_image(t.width, t.height);
+      t.id = renderer_.create_texture(img.width, img.height, img.rgba.data());
+    } else {
+      t.id = renderer_.create_texture(t.width, t.height, nullptr);
+    }
     return;
   }
   t.id = renderer_.create_texture(t.width, t.height, t.pixels.empty() ? nullptr : t.pixels.data());

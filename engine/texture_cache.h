@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/image.h"
+#include "engine/image_index.h"
 #include "engine/renderer.h"
 
 namespace dusk {
@@ -34,7 +36,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // Never null: a missing or undecodable file logs once and gives a 64 x 64 placeholder.
+  // Never null: a missing, undecodable or oversized file logs once and gives a placeholder
+  // of the size the set's index gives it (64 x 64 when the index does not know it).
   TexturePtr get(std::string_view file);
   // A texture from pixels (labels); not cached by name, released with its last user.
   TexturePtr create_generated(int width, int height, std::vector<std::uint8_t> rgba);
@@ -49,14 +52,21 @@ class TextureCache {
   int load_count(std::string_view file) const;
   const std::string& assets_dir() const { return assets_dir_; }
   std::string path_of(std::string_view file) const;
+  // What one image may cost: the renderer's texture limit and a total pixel budget.
+  ImageLimits image_limits() const;
+  const ImageSizeIndex& size_index() const { return sizes_; }
 
  private:
   void upload(Texture& t);
+  // Loads the named file into `t`, or says why it cannot.
+  bool load_file(Texture& t, std::string* error);
+  void make_placeholder(Texture& t, const std::string& error);
   TexturePtr make_shared_texture(Texture t);
 
   Renderer& renderer_;
   Log& log_;
   std::string assets_dir_;
+  ImageSizeIndex sizes_;
   std::unordered_map<std::string, TexturePtr> named_;
   std::vector<std::weak_ptr<Texture>> generated_;
   std::unordered_map<std::string, int> loads_;

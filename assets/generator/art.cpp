@@ -1,8 +1,10 @@
 #include "assets/generator/art.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 
+#include "assets/generator/art_icons.h"
 #include "assets/generator/art_parts.h"
 
 namespace dusk::assets {
@@ -32,8 +34,7 @@ enum class Look {
   kFrameBox,
   kCandidateLeft,
   kCandidateRight,
-  kMugshotLeft,
-  kMugshotRight,
+  kMugshot,  // the case's criminal, whichever side the case records put them
   kOfficer,
   kJail,
   kHand,
@@ -109,8 +110,10 @@ const ImageArt kImageArt[] = {
     {"case-5-levelscreen-3.png", Look::kLevelCard, "3", kNone, 5},
     {"panel.png", Look::kStrip, "", kNone, 0},
     {"case_solved_panel.png", Look::kBoard, "RESULT", rgb(30, 40, 70), 0},
-    {"case-solved.png", Look::kResultTitle, "CASE SOLVED", rgb(90, 230, 110), 0},
-    {"case-faild.png", Look::kResultTitle, "CASE FAILED", rgb(240, 80, 70), 0},
+    // Shown after a won level and after a solved case, so it says what is true of both.
+    {"case-solved.png", Look::kResultTitle, "WELL DONE!", rgb(90, 230, 110), 0},
+    // Shown when a level's time runs out and after a wrong arrest.
+    {"case-faild.png", Look::kResultTitle, "TRY AGAIN", rgb(240, 80, 70), 0},
     {"level.png", Look::kButton, "LEVELS", kBlue, 0},
     {"replay.png", Look::kButton, "REPLAY", kGreen, 0},
     {"case-1-evidence-panel.png", Look::kEvidencePanel, "", kNone, 1},
@@ -131,21 +134,22 @@ const ImageArt kImageArt[] = {
     {"case-4-criminal-2.png", Look::kCandidateRight, "", kNone, 4},
     {"case-5-suspect-2.png", Look::kCandidateLeft, "", kNone, 5},
     {"case-5-criminal-2.png", Look::kCandidateRight, "", kNone, 5},
-    // Portraits of each case's criminal: the right candidate, except in case 3.
-    {"case-1-criminal.png", Look::kMugshotRight, "", kNone, 1},
-    {"case-2-criminal.png", Look::kMugshotRight, "", kNone, 2},
-    {"case-3-suspect.png", Look::kMugshotLeft, "", kNone, 3},
-    {"case-4-criminal.png", Look::kMugshotRight, "", kNone, 4},
-    {"case-5-criminal.png", Look::kMugshotRight, "", kNone, 5},
+    // Portraits of each case's criminal.
+    {"case-1-criminal.png", Look::kMugshot, "", kNone, 1},
+    {"case-2-criminal.png", Look::kMugshot, "", kNone, 2},
+    {"case-3-suspect.png", Look::kMugshot, "", kNone, 3},
+    {"case-4-criminal.png", Look::kMugshot, "", kNone, 4},
+    {"case-5-criminal.png", Look::kMugshot, "", kNone, 5},
     {"case-1-scan-evidence.png", Look::kShoePrint, "", kNone, 0},
     {"case-2-scan-evidence.png", Look::kLicence, "", kNone, 0},
-    {"guess-and-choose-the-criminal.png", Look::kBanner, "GUESS AND CHOOSE THE CRIMINAL", kPaper, 0},
-    {"set-this-alphabets-number.png", Look::kBanner, "SET THIS ALPHABETS NUMBER", kPaper, 0},
+    {"guess-and-choose-the-criminal.png", Look::kBanner, "WHO DID IT? CHOOSE THE CRIMINAL", kPaper, 0},
+    // Case 4's choice: the code in the evidence gives the criminal's initials.
+    {"set-this-alphabets-number.png", Look::kBanner, "WHOSE INITIALS MATCH THE CODE?", kPaper, 0},
     {"match-the-shoe-print.png", Look::kBanner, "MATCH THE SHOE PRINT", kPaper, 0},
-    {"match-the-driving-license.png", Look::kBanner, "MATCH THE DRIVING LICENSE", kPaper, 0},
+    {"match-the-driving-license.png", Look::kBanner, "MATCH THE DRIVING LICENCE", kPaper, 0},
     {"solve-the-puzzle.png", Look::kBanner, "SOLVE THE PUZZLE", kPaper, 0},
-    {"tap-and-open-this-envolope.png", Look::kBanner, "TAP AND OPEN THIS ENVELOPE", kPaper, 0},
-    {"set-this-sentence-correctly.png", Look::kBanner, "SET THIS SENTENCE CORRECTLY", kPaper, 0},
+    {"tap-and-open-this-envolope.png", Look::kBanner, "TAP TO OPEN THE ENVELOPE", kPaper, 0},
+    {"set-this-sentence-correctly.png", Look::kBanner, "PUT THE WORDS IN THE RIGHT ORDER", kPaper, 0},
     {"magnifying-glass.png", Look::kMagnifier, "", kNone, 0},
     {"match-found.png", Look::kBanner, "MATCH FOUND", rgb(120, 220, 120), 0},
     {"no-match-found.png", Look::kBanner, "NO MATCH FOUND", rgb(240, 120, 110), 0},
@@ -169,7 +173,8 @@ const ImageArt* find_art(std::string_view name) {
   return nullptr;
 }
 
-Canvas draw_look(const ImageArt& a, const Font& f, int w, int h) {
+Canvas draw_look(const ImageArt& a, const Kit& kit, int w, int h) {
+  const Font& f = kit.font;
   switch (a.look) {
     case Look::kCity:
       return draw_city(w, h);
@@ -190,11 +195,11 @@ Canvas draw_look(const ImageArt& a, const Font& f, int w, int h) {
     case Look::kResultTitle:
       return draw_title(f, w, h, a.text, a.colour, rgb(20, 20, 20));
     case Look::kCaseCard:
-      return draw_case_card(f, w, h, a.case_number);
+      return draw_case_card(kit, w, h, a.case_number);
     case Look::kComingSoon:
       return draw_coming_soon(f, w, h);
     case Look::kLevelCard:
-      return draw_level_card(f, w, h, a.case_number, a.text[0] - '0');
+      return draw_level_card(kit, w, h, a.case_number, a.text[0] - '0');
     case Look::kLock:
       return draw_lock(w, h);
     case Look::kHome:
@@ -210,31 +215,29 @@ Canvas draw_look(const ImageArt& a, const Font& f, int w, int h) {
     case Look::kBoard:
       return draw_board(f, w, h, a.text, a.colour);
     case Look::kEvidencePanel:
-      return draw_evidence_panel(f, w, h, a.case_number);
+      return draw_evidence_panel(kit, w, h, a.case_number);
     case Look::kFrameBox:
       return draw_frame_box(w, h, a.colour);
     case Look::kCandidateLeft:
-      return draw_person(a.case_number, false, PersonPose::kCandidate, w, h, f);
+      return draw_person(kit, a.case_number, false, PersonPose::kCandidate, w, h);
     case Look::kCandidateRight:
-      return draw_person(a.case_number, true, PersonPose::kCandidate, w, h, f);
-    case Look::kMugshotLeft:
-      return draw_person(a.case_number, false, PersonPose::kMugshot, w, h, f);
-    case Look::kMugshotRight:
-      return draw_person(a.case_number, true, PersonPose::kMugshot, w, h, f);
+      return draw_person(kit, a.case_number, true, PersonPose::kCandidate, w, h);
+    case Look::kMugshot:
+      return draw_person(kit, a.case_number, criminal_on_right(a.case_number), PersonPose::kMugshot, w, h);
     case Look::kOfficer:
-      return draw_officer(f, w, h);
+      return draw_officer(kit, w, h);
     case Look::kJail:
-      return draw_jail(w, h);
+      return draw_jail(kit, w, h);
     case Look::kHand:
-      return draw_hand(w, h);
+      return draw_hand(kit, w, h);
     case Look::kMagnifier:
-      return draw_magnifier(w, h);
+      return draw_magnifier(kit, w, h);
     case Look::kShoePrint:
       return draw_shoe_print(f, w, h);
     case Look::kLicence:
-      return draw_licence(f, w, h);
+      return draw_licence(kit, w, h);
     case Look::kEnvelope:
-      return draw_envelope(w, h);
+      return draw_envelope(kit, w, h);
     case Look::kAlphabetPage:
       return draw_alphabet_page(f, w, h);
     case Look::kDigit:
@@ -249,24 +252,33 @@ Canvas draw_look(const ImageArt& a, const Font& f, int w, int h) {
 
 }  // namespace
 
-bool draw_image(const AssetEntry& e, const Font& font, Canvas* out, std::string* error) {
+std::vector<IconName> icons_used() {
+  std::vector<IconName> out;
+  for (auto part : {object_and_decoy_icons(), room_icons(), prop_icons()})
+    out.insert(out.end(), part.begin(), part.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+bool draw_image(const AssetEntry& e, const Kit& kit, Canvas* out, std::string* error) {
   switch (e.family) {
     case AssetFamily::kLevelBackground:
-      *out = draw_room(e.case_number, e.level_number, e.width, e.height);
+      *out = draw_room(kit, e.case_number, e.level_number, e.width, e.height);
       return true;
     case AssetFamily::kObject:
-      *out = draw_hidden_object(e);
+      *out = draw_hidden_object(e, kit);
       return true;
     case AssetFamily::kSilhouette:
-      *out = draw_silhouette(e);
+      *out = draw_silhouette(e, kit);
       return true;
     case AssetFamily::kDecoy:
-      *out = draw_decoy(e);
+      *out = draw_decoy(e, kit);
       return true;
     case AssetFamily::kPuzzlePiece:
     case AssetFamily::kEvidencePiece:
     case AssetFamily::kSentencePiece:
-      *out = draw_piece(e, font);
+      *out = draw_piece(e, kit);
       return true;
     case AssetFamily::kSingle:
     case AssetFamily::kParticleTexture:
@@ -277,7 +289,7 @@ bool draw_image(const AssetEntry& e, const Font& font, Canvas* out, std::string*
     if (error) *error = "no drawing for " + e.name;
     return false;
   }
-  *out = draw_look(*art, font, e.width, e.height);
+  *out = draw_look(*art, kit, e.width, e.height);
   return true;
 }
 

@@ -6,27 +6,35 @@
 #include <string>
 
 #include "assets/generator/canvas.h"
+#include "assets/generator/icon_set.h"
 #include "assets/generator/text.h"
 #include "assets/manifest.h"
 
 namespace dusk::assets {
 
+// What the pictures are drawn with: the font for their words and the icon set for their things.
+struct Kit {
+  const Font& font;
+  const IconSet& icons;
+};
+
 // Draws the image of one manifest entry at its manifest size. An image the generator has no
-// drawing for gives an empty result and a message in `error`.
-bool draw_image(const AssetEntry& entry, const Font& font, Canvas* out, std::string* error);
+// drawing for gives an empty result and a message in `error`; an icon that will not render
+// throws IconError.
+bool draw_image(const AssetEntry& entry, const Kit& kit, Canvas* out, std::string* error);
 
 // Areas of the drawing, one file each.
-Canvas draw_room(int case_number, int level_number, int width, int height);
+Canvas draw_room(const Kit& kit, int case_number, int level_number, int width, int height);
 Canvas draw_city(int width, int height);
-Canvas draw_hidden_object(const AssetEntry& entry);
-Canvas draw_silhouette(const AssetEntry& entry);
-Canvas draw_decoy(const AssetEntry& entry);
-Canvas draw_piece(const AssetEntry& entry, const Font& font);
+Canvas draw_hidden_object(const AssetEntry& entry, const Kit& kit);
+Canvas draw_silhouette(const AssetEntry& entry, const Kit& kit);
+Canvas draw_decoy(const AssetEntry& entry, const Kit& kit);
+Canvas draw_piece(const AssetEntry& entry, const Kit& kit);
 
 // People: the two candidates of each case and the portrait of its criminal.
 // A candidate card, a mugshot against a height chart, or the bare figure on transparency.
 enum class PersonPose { kCandidate, kMugshot, kCutout };
-Canvas draw_person(int case_number, bool right_candidate, PersonPose pose, int width, int height, const Font& font);
+Canvas draw_person(const Kit& kit, int case_number, bool right_candidate, PersonPose pose, int width, int height);
 
 // Deterministic pseudo-random numbers for layout variety (never std:: distributions, whose
 // output differs between standard libraries).

@@ -1,55 +1,128 @@
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "assets/generator/art.h"
-#include "assets/generator/shapes.h"
+#include "assets/generator/art_icons.h"
+#include "assets/generator/raster.h"
 
 namespace dusk::assets {
 namespace {
 
-std::size_t set_index(const AssetEntry& e) {
-  const auto sets = object_sets();
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    if (sets[i].case_number == e.case_number && sets[i].level_number == e.level_number) return i;
-  }
-  return 0;
-}
+struct ObjectIcons {
+  std::string_view family;
+  std::array<IconName, 10> icons;  // object K at K - 1
+};
 
-// Ten consecutive shapes and ten hues 36 degrees apart: no two objects of a level share either.
-Shape object_shape(const AssetEntry& e) {
-  return static_cast<Shape>((e.number - 1 + static_cast<int>(set_index(e)) * 3) % kShapeCount);
-}
+// Ten everyday things per room, the kind a detective turns over in such a place. Within a
+// level the ten differ in shape and in colour so the panel's outlines tell them apart.
+constexpr ObjectIcons kObjectIcons[] = {
+    // Case 1: a living room, a kitchen, then the study where it happened.
+    {"case-1-level-1",
+     {"key", "mobile-phone", "watch", "ring", "glasses", "purse", "camera", "candle", "coin", "love-letter"}},
+    {"case-1-level-2",
+     {"kitchen-knife", "spoon", "teapot", "cooking", "salt", "red-apple", "honey-pot", "cheese-wedge", "canned-food",
+      "glass-of-milk"}},
+    {"case-1-level-3",
+     {"dagger", "old-key", "pill", "fountain-pen", "mantelpiece-clock", "ledger", "lipstick", "drop-of-blood",
+      "cigarette", "gem-stone"}},
+    // Case 2: a bedroom (its things turn up again in case 3's hotel room), a garage, a motel
+    // bathroom.
+    {"case-2-level-1",
+     {"nail-polish", "high-heeled-shoe", "womans-hat", "sunglasses", "alarm-clock", "lotion-bottle", "ribbon", "socks",
+      "handbag", "ring"}},
+    {"case-2-level-2",
+     {"hammer", "wrench", "screwdriver", "flashlight", "battery", "toolbox", "fire-extinguisher", "magnet", "axe",
+      "electric-plug"}},
+    {"case-2-level-3",
+     {"toothbrush", "soap", "razor", "sponge", "roll-of-paper", "syringe", "sunglasses", "plunger", "adhesive-bandage",
+      "thermometer"}},
+    // Case 3: a library, then an artist's studio.
+    {"case-3-level-2",
+     {"blue-book", "scroll", "pencil", "straight-ruler", "round-pushpin", "hourglass-done",
+      "globe-showing-europe-africa", "bookmark", "feather", "spiral-notepad"}},
+    {"case-3-level-3",
+     {"artist-palette", "paintbrush", "crayon", "scissors", "thread", "yarn", "sewing-needle", "camera-with-flash",
+      "safety-pin", "pushpin"}},
+    // Case 4: an office, a dining room, the bank's vault.
+    {"case-4-level-1",
+     {"laptop", "computer-mouse", "floppy-disk", "credit-card", "telephone", "clipboard", "briefcase", "pen",
+      "linked-paperclips", "file-folder"}},
+    {"case-4-level-2",
+     {"wine-glass", "bottle-with-popping-cork", "teacup-without-handle", "birthday-cake", "bellhop-bell", "cupcake",
+      "chopsticks", "cookie", "croissant", "doughnut"}},
+    {"case-4-level-3",
+     {"money-bag", "dollar-banknote", "coin", "gem-stone", "wrapped-gift", "locked", "trophy", "old-key",
+      "balance-scale", "1st-place-medal"}},
+    // Case 5: a boathouse, a warehouse on the quay, the ship's cabin.
+    {"case-5-level-1",
+     {"anchor", "fishing-pole", "compass", "ring-buoy", "knot", "telescope", "hook", "world-map", "tropical-fish",
+      "bucket"}},
+    {"case-5-level-2",
+     {"package", "chains", "broom", "mouse-trap", "brick", "wood", "axe", "bucket", "fire-extinguisher", "label"}},
+    {"case-5-level-3",
+     {"ticket", "luggage", "identification-card", "mobile-phone", "watch", "locked-with-key", "incoming-envelope",
+      "cigarette", "spiral-notepad", "camera"}},
+};
 
-Rgba object_colour(const AssetEntry& e) {
-  const float hue = (e.number - 1) * 36.0f + static_cast<float>(set_index(e)) * 11.0f;
-  return hsv(hue, 0.8f, e.number % 2 ? 0.95f : 0.8f);
-}
+// Clutter that is never one of the hidden objects, so a decoy is never mistaken for the thing
+// the panel asks for.
+constexpr IconName kDecoys[] = {
+    "potted-plant", "cactus",       "tulip",      "rose",         "sunflower",
+    "butterfly",    "cat",          "dog",        "mushroom",     "lemon",
+    "cherries",     "grapes",       "carrot",     "balloon",      "kite",
+    "soccer-ball",  "basketball",   "baseball",   "tennis",       "game-die",
+    "pool-8-ball",  "duck",         "snail",      "lady-beetle",  "four-leaf-clover",
+    "maple-leaf",   "spiral-shell", "rock",       "bone",         "light-bulb",
+    "bell",         "trumpet",      "guitar",     "violin",       "drum",
+    "musical-note", "umbrella",     "t-shirt",    "necktie",      "gloves",
+    "billed-cap",   "top-hat",      "yo-yo",      "puzzle-piece", "tomato",
+    "pineapple",    "watermelon",   "strawberry", "lollipop",     "popcorn",
+};
+static_assert(std::size(kDecoys) == kDecoyIcons);
 
-Box shape_box(const Canvas& c) { return c.bounds().inset(1); }
+// The silhouettes' one colour: dark enough to read as a shadow on the light panel.
+const Rgba kSilhouetteInk = rgb(40, 38, 46);
+
+IconName object_icon(const AssetEntry& e) {
+  const std::size_t cut = e.name.find(e.family == AssetFamily::kSilhouette ? "-panel-obb-" : "-obb-");
+  const std::string_view family = std::string_view(e.name).substr(0, cut);
+  const std::span<const IconName> icons = object_icons(family);
+  if (icons.size() != 10 || e.number < 1 || e.number > 10) throw IconError("no icon chosen for " + e.name);
+  return icons[static_cast<std::size_t>(e.number - 1)];
+}
 
 }  // namespace
 
-Canvas draw_hidden_object(const AssetEntry& e) {
-  Canvas c(e.width, e.height);
-  draw_object(c, shape_box(c), object_shape(e), object_colour(e));
-  return c;
-}
-
-Canvas draw_silhouette(const AssetEntry& e) {
-  Canvas c(e.width, e.height);
-  draw_outline(c, shape_box(c), object_shape(e), rgb(52, 52, 56));
-  return c;
-}
-
-Canvas draw_decoy(const AssetEntry& e) {
-  Canvas c(e.width, e.height);
-  const Shape shape = static_cast<Shape>((e.number * 7) % kShapeCount);
-  const Rgba a = hsv(e.number * 47.0f, 0.55f, 0.75f);
-  if (e.number % 3 == 0) {
-    draw_striped(c, shape_box(c), shape, a, hsv(e.number * 47.0f + 150, 0.5f, 0.9f), 8);
-  } else {
-    draw_object(c, shape_box(c), shape, a);
+std::span<const IconName> object_icons(std::string_view family) {
+  for (const ObjectIcons& o : kObjectIcons) {
+    if (o.family == family) return o.icons;
   }
+  return {};
+}
+
+IconName decoy_icon(int k) { return kDecoys[static_cast<std::size_t>(std::clamp(k, 1, kDecoyIcons) - 1)]; }
+
+std::vector<IconName> object_and_decoy_icons() {
+  std::vector<IconName> out;
+  for (const ObjectIcons& o : kObjectIcons) out.insert(out.end(), o.icons.begin(), o.icons.end());
+  out.insert(out.end(), std::begin(kDecoys), std::end(kDecoys));
+  return out;
+}
+
+Canvas draw_hidden_object(const AssetEntry& e, const Kit& kit) {
+  return render_icon(kit.icons, object_icon(e), e.width, e.height);
+}
+
+// The very outline of the object, drawn from the same icon at the panel's size and filled flat.
+Canvas draw_silhouette(const AssetEntry& e, const Kit& kit) {
+  Canvas c = render_icon(kit.icons, object_icon(e), e.width, e.height);
+  c.tint_to(kSilhouetteInk);
   return c;
+}
+
+Canvas draw_decoy(const AssetEntry& e, const Kit& kit) {
+  return render_icon(kit.icons, decoy_icon(e.number), e.width, e.height);
 }
 
 }  // namespace dusk::assets

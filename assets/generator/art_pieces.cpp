@@ -1,25 +1,29 @@
 #include <cmath>
 
 #include "assets/generator/art.h"
+#include "assets/generator/art_icons.h"
+#include "assets/generator/raster.h"
 
 namespace dusk::assets {
 namespace {
 
 // The pictures behind the two puzzles, drawn once in screen pixels (y down) so every piece
 // is cut from the same picture and the placed slots join up seamlessly.
-// Case 3's evidence is a photograph of its criminal, the left candidate; the pieces' slots
-// cluster around x 390-620, y 256-550, and the figure fills that cluster.
-Canvas case3_picture(const Font& font) {
+// Case 3's evidence is a photograph of its criminal; the pieces' slots cluster around
+// x 390-620, y 256-550, and the photo fills that cluster.
+Canvas case3_picture(const Kit& kit) {
   Canvas c(kScreenWidth, kScreenHeight);
-  const Box photo{380, 768 - 560, 632, 768 - 248};
-  c.fill_rect(photo, rgb(245, 240, 228, 110));
-  // Head in the upper cluster of slots, shoulders narrow enough for the lower ones.
-  Canvas person = draw_person(3, false, PersonPose::kCutout, 135, 232, font);
-  c.draw(person, 420, 768 - 550);
+  const Box photo{388, 768 - 557, 623, 768 - 256};
+  c.fill_rect(photo, rgb(248, 244, 232));
+  c.vertical_gradient(photo.inset(10), rgb(150, 175, 200), rgb(200, 190, 170));
+  const Box frame = photo.inset(10);
+  Canvas person = draw_person(kit, 3, criminal_on_right(3), PersonPose::kCutout, static_cast<int>(frame.width()),
+                              static_cast<int>(frame.height() * 0.8f));
+  c.draw(person, static_cast<int>(frame.x0), static_cast<int>(frame.y1 - person.height()));
   return c;
 }
 
-Canvas case5_picture() {
+Canvas case5_picture(const Kit& kit) {
   Canvas c(kScreenWidth, kScreenHeight);
   const Box photo{400, 768 - 572, 612, 768 - 378};
   c.vertical_gradient({photo.x0, photo.y0, photo.x1, photo.y0 + 110}, rgb(15, 20, 55), rgb(60, 50, 100));
@@ -35,9 +39,9 @@ Canvas case5_picture() {
   c.fill_rect({photo.x0 + 140, photo.y0 + 78, photo.x0 + 178, photo.y0 + 104}, rgb(40, 40, 48));
   c.fill_rect({photo.x0 + 148, photo.y0 + 84, photo.x0 + 156, photo.y0 + 92}, rgb(250, 220, 120));
   c.line(photo.x0 + 188, photo.y0 + 40, photo.x0 + 188, photo.y0 + 104, 3, rgb(40, 40, 48));
-  // A lone figure on the pier.
-  c.fill_ellipse({photo.x0 + 52, photo.y0 + 78, photo.x0 + 64, photo.y0 + 90}, rgb(10, 10, 12));
-  c.fill_rect({photo.x0 + 50, photo.y0 + 90, photo.x0 + 66, photo.y0 + 120}, rgb(10, 10, 12));
+  // The criminal on the pier, lit by the ship's lamp.
+  draw_icon(c, kit.icons, person_icon(5, criminal_on_right(5)),
+            {photo.x0 + 22, photo.y0 + 56, photo.x0 + 92, photo.y0 + 122}, 0.8f, rgb(40, 40, 70));
   return c;
 }
 
@@ -62,16 +66,17 @@ Canvas cut_piece(const Canvas& picture, const AssetEntry& e) {
   Canvas piece(e.width, e.height);
   const int left = static_cast<int>(std::lround(slot.x - e.width / 2.0f));
   const int top = static_cast<int>(std::lround(kScreenHeight - slot.y - e.height / 2.0f));
+  // No border: placed pieces overlap, and each must continue its neighbours' pixels.
   for (int y = 0; y < e.height; ++y) {
-    for (int x = 0; x < e.width; ++x) piece.blend(x, y, picture.at(left + x, top + y));
+    for (int x = 0; x < e.width; ++x) piece.put(x, y, picture.at(left + x, top + y));
   }
-  piece.stroke_round_rect(piece.bounds(), 2, 2, rgb(255, 255, 255, 110));
   return piece;
 }
 
 }  // namespace
 
-Canvas draw_piece(const AssetEntry& e, const Font& font) {
+Canvas draw_piece(const AssetEntry& e, const Kit& kit) {
+  const Font& font = kit.font;
   if (e.family == AssetFamily::kSentencePiece) {
     Canvas c(e.width, e.height);
     c.fill_round_rect(c.bounds(), 6, rgb(250, 244, 220));
@@ -79,8 +84,8 @@ Canvas draw_piece(const AssetEntry& e, const Font& font) {
     draw_text_in(font, c, sentence_words(e.number), c.bounds(), 8, rgb(40, 30, 20));
     return c;
   }
-  static const Canvas case3 = case3_picture(font);
-  static const Canvas case5 = case5_picture();
+  static const Canvas case3 = case3_picture(kit);
+  static const Canvas case5 = case5_picture(kit);
   return cut_piece(e.family == AssetFamily::kPuzzlePiece ? case3 : case5, e);
 }
 

@@ -3,14 +3,27 @@
 #include <string>
 
 #include "assets/generator/art.h"
+#include "assets/generator/art_icons.h"
 #include "assets/generator/art_parts.h"
+#include "assets/generator/raster.h"
 
 namespace dusk::assets {
 namespace {
 
 Box fbox(int w, int h) { return {0, 0, static_cast<float>(w), static_cast<float>(h)}; }
 
+constexpr IconName kOfficerIcon = "man-police-officer-medium-light";
+
 }  // namespace
+
+std::vector<IconName> prop_icons() {
+  std::vector<IconName> out = {
+      kOfficerIcon, "police-car-light", "locked", "backhand-index-pointing-left-light", "magnifying-glass-tilted-left",
+      "envelope"};
+  for (IconName n : evidence_icons()) out.push_back(n);
+  for (IconName n : people_icons()) out.push_back(n);
+  return out;
+}
 
 // Dark in the middle for the yellow lines of text, light across the top for the black title.
 Canvas draw_help_backdrop(int w, int h) {
@@ -48,31 +61,15 @@ Canvas draw_lineup_wall(int w, int h) {
   return c;
 }
 
-Canvas draw_officer(const Font& font, int w, int h) {
+Canvas draw_officer(const Kit& kit, int w, int h) {
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const Rgba blue = rgb(30, 50, 110), skin = rgb(230, 190, 155);
-  c.fill_rect({fw * 0.3f, fh * 0.75f, fw * 0.46f, fh}, rgb(20, 30, 60));
-  c.fill_rect({fw * 0.54f, fh * 0.75f, fw * 0.7f, fh}, rgb(20, 30, 60));
-  c.fill_round_rect({fw * 0.2f, fh * 0.34f, fw * 0.8f, fh * 0.8f}, 24, blue);
-  c.fill_round_rect({fw * 0.08f, fh * 0.36f, fw * 0.24f, fh * 0.72f}, 16, blue);
-  c.fill_round_rect({fw * 0.76f, fh * 0.36f, fw * 0.92f, fh * 0.72f}, 16, blue);
-  c.fill_rect({fw * 0.2f, fh * 0.66f, fw * 0.8f, fh * 0.69f}, rgb(20, 20, 20));
-  c.fill_polygon({fw * 0.6f, fh * 0.42f, fw * 0.68f, fh * 0.45f, fw * 0.66f, fh * 0.53f, fw * 0.6f, fh * 0.55f,
-                  fw * 0.54f, fh * 0.53f, fw * 0.52f, fh * 0.45f},
-                 rgb(240, 200, 60));
-  c.fill_ellipse({fw * 0.32f, fh * 0.1f, fw * 0.68f, fh * 0.36f}, skin);
-  c.fill_ellipse({fw * 0.4f, fh * 0.2f, fw * 0.45f, fh * 0.23f}, rgb(30, 30, 40));
-  c.fill_ellipse({fw * 0.55f, fh * 0.2f, fw * 0.6f, fh * 0.23f}, rgb(30, 30, 40));
-  c.line(fw * 0.43f, fh * 0.3f, fw * 0.57f, fh * 0.3f, 3, rgb(120, 50, 50));
-  c.fill_round_rect({fw * 0.28f, fh * 0.06f, fw * 0.72f, fh * 0.15f}, 10, blue);
-  c.fill_rect({fw * 0.24f, fh * 0.14f, fw * 0.76f, fh * 0.17f}, rgb(15, 20, 40));
-  c.fill_ellipse({fw * 0.46f, fh * 0.075f, fw * 0.54f, fh * 0.13f}, rgb(240, 200, 60));
-  draw_text_in(font, c, "POLICE", {fw * 0.26f, fh * 0.56f, fw * 0.74f, fh * 0.65f}, 1, rgb(240, 240, 240));
+  // The bust stands on the bottom edge of the menu.
+  draw_icon(c, kit.icons, kOfficerIcon, {0, fh - fw * 1.1f, fw, fh});
   return c;
 }
 
-Canvas draw_jail(int w, int h) {
+Canvas draw_jail(const Kit& kit, int w, int h) {
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   const Rgba steel = rgb(110, 115, 125), edge = rgb(60, 62, 70);
@@ -85,34 +82,21 @@ Canvas draw_jail(int w, int h) {
     c.fill_rect({0, y, fw, y + 20}, edge);
     c.fill_rect({0, y + 3, fw, y + 14}, steel);
   }
+  // The cell door's padlock, shut.
+  draw_icon(c, kit.icons, "locked", {fw * 0.34f, fh * 0.5f - 4, fw * 0.66f, fh * 0.5f + fw * 0.32f + 4});
   return c;
 }
 
 // Points left, at the arrest button beside it.
-Canvas draw_hand(int w, int h) {
+Canvas draw_hand(const Kit& kit, int w, int h) {
   Canvas c(w, h);
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const Rgba glove = rgb(250, 250, 250), line = rgb(60, 60, 60);
-  auto body = [&](Rgba col, float grow) {
-    c.fill_round_rect({fw * 0.04f - grow, fh * 0.3f - grow, fw * 0.6f + grow, fh * 0.48f + grow}, fh * 0.09f, col);
-    c.fill_round_rect({fw * 0.42f - grow, fh * 0.22f - grow, fw * 0.96f + grow, fh * 0.92f + grow}, fh * 0.16f, col);
-  };
-  body(line, 3);
-  body(glove, 0);
-  for (float y : {0.56f, 0.7f, 0.84f}) c.line(fw * 0.46f, fh * y, fw * 0.7f, fh * y, 2, line);
+  draw_icon(c, kit.icons, "backhand-index-pointing-left-light", c.bounds());
   return c;
 }
 
-Canvas draw_magnifier(int w, int h) {
+Canvas draw_magnifier(const Kit& kit, int w, int h) {
   Canvas c(w, h);
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  c.line(fw * 0.62f, fh * 0.62f, fw * 0.94f, fh * 0.94f, fw * 0.13f, rgb(90, 50, 20));
-  const Box lens{fw * 0.04f, fh * 0.04f, fw * 0.72f, fh * 0.72f};
-  c.fill_ellipse(lens, rgb(180, 220, 250, 110));
-  c.stroke_ellipse(lens, fw * 0.07f, rgb(60, 60, 70));
-  c.fill_ellipse({lens.x0 + lens.width() * 0.22f, lens.y0 + lens.height() * 0.2f, lens.x0 + lens.width() * 0.42f,
-                  lens.y0 + lens.height() * 0.34f},
-                 rgb(255, 255, 255, 170));
+  draw_icon(c, kit.icons, "magnifying-glass-tilted-left", c.bounds());
   return c;
 }
 
@@ -133,17 +117,18 @@ Canvas draw_shoe_print(const Font& font, int w, int h) {
   return c;
 }
 
-// Case 2's licence shows the person it belongs to: the criminal, the right-hand candidate.
-Canvas draw_licence(const Font& font, int w, int h) {
+// Case 2's licence shows the person it belongs to: the criminal.
+Canvas draw_licence(const Kit& kit, int w, int h) {
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   c.fill_round_rect(fbox(w, h), 12, rgb(210, 230, 240));
   c.stroke_round_rect(fbox(w, h), 12, 3, rgb(70, 110, 140));
   c.fill_round_rect({0, 0, fw, fh * 0.22f}, 12, rgb(70, 110, 140));
-  draw_text_in(font, c, "DRIVING LICENCE", {8, 2, fw - 8, fh * 0.22f}, 4, rgb(255, 255, 255));
-  Canvas face =
-      draw_person(2, true, PersonPose::kMugshot, static_cast<int>(fw * 0.36f), static_cast<int>(fh * 0.66f), font);
-  c.draw(face, 10, static_cast<int>(fh * 0.28f));
+  draw_text_in(kit.font, c, "DRIVING LICENCE", {8, 2, fw - 8, fh * 0.22f}, 4, rgb(255, 255, 255));
+  Canvas face = draw_person(kit, 2, criminal_on_right(2), PersonPose::kCutout, static_cast<int>(fw * 0.34f),
+                            static_cast<int>(fh * 0.62f));
+  c.fill_rect({8, fh * 0.28f, 8 + fw * 0.36f, fh * 0.94f}, rgb(240, 244, 248));
+  c.draw(face, 12, static_cast<int>(fh * 0.3f));
   for (int i = 0; i < 4; ++i) {
     const float y = fh * (0.38f + i * 0.14f);
     c.line(fw * 0.46f, y, fw * (i % 2 ? 0.8f : 0.92f), y, 5, rgb(100, 120, 140));
@@ -151,17 +136,9 @@ Canvas draw_licence(const Font& font, int w, int h) {
   return c;
 }
 
-Canvas draw_envelope(int w, int h) {
+Canvas draw_envelope(const Kit& kit, int w, int h) {
   Canvas c(w, h);
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const Box b = fbox(w, h).inset(3);
-  c.fill_rect(b, rgb(150, 120, 80));
-  c.fill_rect(b.inset(3), rgb(235, 215, 170));
-  c.fill_polygon({b.x0 + 3, b.y1 - 3, b.cx(), fh * 0.45f, b.x1 - 3, b.y1 - 3}, rgb(220, 195, 150));
-  c.fill_polygon({b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y0 + 3, b.cx(), fh * 0.6f}, rgb(210, 185, 135));
-  c.line(b.x0 + 3, b.y0 + 3, b.cx(), fh * 0.6f, 2, rgb(150, 120, 80));
-  c.line(b.x1 - 3, b.y0 + 3, b.cx(), fh * 0.6f, 2, rgb(150, 120, 80));
-  c.fill_ellipse({b.cx() - fw * 0.08f, fh * 0.5f, b.cx() + fw * 0.08f, fh * 0.5f + fw * 0.16f}, rgb(180, 30, 30));
+  draw_icon(c, kit.icons, "envelope", c.bounds());
   return c;
 }
 
@@ -177,8 +154,10 @@ Canvas draw_alphabet_page(const Font& font, int w, int h) {
   for (std::size_t i = 0; i < letters.size(); ++i) {
     const float col = static_cast<float>(i % cols), row = static_cast<float>(i / cols);
     const float cell = (fw - 20) / cols;
-    const Box b{10 + col * cell, 12 + row * 34, 10 + (col + 1) * cell, 12 + row * 34 + 34};
-    draw_text_in(font, c, letters.substr(i, 1), b, 3, rgb(40, 50, 90));
+    // Each letter over its number, the key to the code in case 4's evidence.
+    const Box b{10 + col * cell, 10 + row * 36, 10 + (col + 1) * cell, 10 + row * 36 + 24};
+    draw_text_in(font, c, letters.substr(i, 1), b, 2, rgb(40, 50, 90));
+    draw_text_in(font, c, std::to_string(i + 1), {b.x0, b.y1 - 1, b.x1, b.y1 + 11}, 0, rgb(150, 60, 40));
   }
   const float page_left = 700 - fw / 2, page_top = 450 + fh / 2;
   for (float x : {627.0f, 695.0f, 767.0f}) {

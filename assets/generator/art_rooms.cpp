@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "assets/generator/art.h"
+#include "assets/generator/art_icons.h"
+#include "assets/generator/raster.h"
 
 namespace dusk::assets {
 
@@ -63,13 +67,6 @@ void draw_window(Canvas& c, const Box& w, Dice& dice) {
   c.fill_rect({w.x0 - 14, w.y1 + 6, w.x1 + 14, w.y1 + 16}, rgb(220, 214, 198));
 }
 
-void draw_frame_picture(Canvas& c, const Box& b, Rgba wood, Dice& dice) {
-  c.fill_rect(b, wood);
-  const Box in = b.inset(b.width() * 0.1f);
-  c.vertical_gradient(in, hsv(dice.uniform(0, 360), 0.4f, 0.8f), hsv(dice.uniform(0, 360), 0.5f, 0.5f));
-  c.fill_polygon({in.x0, in.y1, in.cx(), in.y0 + in.height() * 0.35f, in.x1, in.y1}, rgb(60, 90, 60, 220));
-}
-
 void draw_shelf(Canvas& c, const Box& b, Rgba wood, Dice& dice) {
   c.fill_rect(b, shade(wood, 0.8f));
   const int rows = 3;
@@ -102,19 +99,236 @@ void draw_cabinet(Canvas& c, const Box& b, Rgba wood) {
   }
 }
 
-void draw_sofa(Canvas& c, const Box& b, Rgba colour) {
-  c.fill_round_rect({b.x0, b.y0, b.x1, b.y0 + b.height() * 0.6f}, 14, shade(colour, 0.85f));
-  c.fill_round_rect({b.x0 - 10, b.y0 + b.height() * 0.3f, b.x0 + 26, b.y1}, 10, colour);
-  c.fill_round_rect({b.x1 - 26, b.y0 + b.height() * 0.3f, b.x1 + 10, b.y1}, 10, colour);
-  c.fill_round_rect({b.x0 + 16, b.y0 + b.height() * 0.5f, b.x1 - 16, b.y1}, 10, shade(colour, 1.1f));
-}
+// A piece of furniture or clutter from the icon set, in the 1024 x 768 frame (y down). Floor
+// things stand with their bottom `base` pixels below the skirting line (-70 is the table top,
+// -156 the chest of drawers); wall things are centred `base` pixels from the top.
+struct Item {
+  IconName icon;
+  float cx;
+  float base;
+  float size;
+  bool on_wall = false;
+  bool flip = false;
+};
 
-void draw_lamp(Canvas& c, float x, float floor_y, float h) {
-  c.fill_rect({x - 3, floor_y - h, x + 3, floor_y}, rgb(60, 60, 60));
-  c.fill_ellipse({x - 22, floor_y - 10, x + 22, floor_y + 2}, rgb(50, 50, 50));
-  c.fill_polygon(
-      {x - 34, floor_y - h + 10, x + 34, floor_y - h + 10, x + 20, floor_y - h - 40, x - 20, floor_y - h - 40},
-      rgb(250, 225, 150));
+struct Room {
+  int case_number;
+  int level;        // 3 for the finale's scene
+  float window_x;   // left edge of the window; below 0: none
+  bool shelf;       // bookshelf by the right wall
+  bool drawers;     // chest of drawers by the left wall
+  bool table;       // table in the middle
+  bool vault_door;  // the bank vault's round door on the back wall
+  std::array<Item, 6> items;
+};
+
+constexpr float kTableTop = -70, kDrawersTop = -156;
+
+// Each scene's own furniture. None of a room's icons is one of the objects hidden in it (the
+// generated set's test checks that, with the borrowed objects of case 3 level 1).
+constexpr Room kRooms[] = {
+    {1,
+     1,
+     600,
+     true,
+     true,
+     true,
+     false,  // living room
+     {{{"couch-and-lamp", 290, 60, 290},
+       {"television", 510, kTableTop, 110},
+       {"chair", 740, 70, 140},
+       {"potted-plant", 820, 80, 100},
+       {"framed-picture", 240, 220, 110, true},
+       {"mantelpiece-clock", 95, kDrawersTop, 60}}}},
+    {1,
+     2,
+     560,
+     false,
+     true,
+     true,
+     false,  // kitchen
+     {{{"pot-of-food", 470, kTableTop, 100},
+       {"baguette-bread", 565, kTableTop, 80},
+       {"basket", 860, 70, 120},
+       {"chair", 260, 80, 160},
+       {"hot-beverage", 95, kDrawersTop, 60},
+       {"framed-picture", 260, 220, 100, true}}}},
+    {1,
+     3,
+     460,
+     true,
+     false,
+     true,
+     false,  // the study where it happened
+     {{{"file-cabinet", 110, 40, 200},
+       {"chair", 720, 70, 150},
+       {"framed-picture", 250, 220, 120, true},
+       {"globe-showing-americas", 465, kTableTop, 90},
+       {"books", 570, kTableTop, 70},
+       {"potted-plant", 800, 80, 110}}}},
+    {2,
+     1,
+     620,
+     false,
+     true,
+     false,
+     false,  // bedroom
+     {{{"bed", 380, 80, 300},
+       {"mirror", 880, 260, 120, true},
+       {"dress", 270, 220, 90, true},
+       {"potted-plant", 960, 80, 120},
+       {"chair", 760, 70, 130},
+       {"books", 95, kDrawersTop, 70}}}},
+    {2,
+     2,
+     640,
+     false,
+     false,
+     false,
+     false,  // garage
+     {{{"automobile", 310, 90, 330},
+       {"bicycle", 720, 70, 190},
+       {"oil-drum", 950, 70, 120},
+       {"wheel", 560, 70, 100},
+       {"ladder", 860, 40, 200},
+       {"construction", 130, 230, 80, true}}}},
+    {2,
+     3,
+     350,
+     false,
+     false,
+     false,
+     false,  // motel bathroom
+     {{{"bathtub", 290, 70, 280},
+       {"toilet", 720, 70, 150},
+       {"shower", 900, 240, 100, true},
+       {"mirror", 720, 240, 110, true},
+       {"potted-plant", 960, 80, 110},
+       {"wastebasket", 840, 80, 80}}}},
+    {3,
+     1,
+     330,
+     false,
+     true,
+     false,
+     false,  // hotel room
+     {{{"bed", 620, 80, 300},
+       {"luggage", 250, 70, 130},
+       {"television", 95, kDrawersTop, 100},
+       {"door", 900, 40, 240},
+       {"framed-picture", 620, 220, 110, true},
+       {"potted-plant", 420, 80, 100}}}},
+    {3,
+     2,
+     420,
+     true,
+     false,
+     true,
+     false,  // library
+     {{{"books", 150, 0, 170},
+       {"open-book", 510, kTableTop, 110},
+       {"chair", 330, 80, 150},
+       {"framed-picture", 200, 220, 110, true},
+       {"potted-plant", 780, 80, 120},
+       {"card-file-box", 590, kTableTop, 70}}}},
+    {3,
+     3,
+     560,
+     false,
+     false,
+     true,
+     false,  // artist's studio
+     {{{"framed-picture", 250, 40, 200},
+       {"framed-picture", 880, 230, 110, true},
+       {"chair", 780, 70, 140},
+       {"potted-plant", 960, 80, 120},
+       {"moai", 80, 60, 130},
+       {"performing-arts", 510, kTableTop, 90}}}},
+    {4,
+     1,
+     300,
+     true,
+     false,
+     true,
+     false,  // office
+     {{{"desktop-computer", 480, kTableTop, 120},
+       {"printer", 580, kTableTop, 80},
+       {"file-cabinet", 110, 40, 200},
+       {"chair", 700, 80, 150},
+       {"bar-chart", 650, 230, 100, true},
+       {"potted-plant", 800, 80, 110}}}},
+    {4,
+     2,
+     600,
+     false,
+     true,
+     true,
+     false,  // dining room
+     {{{"chair", 330, 80, 160},
+       {"chair", 690, 80, 160, false, true},
+       {"fork-and-knife-with-plate", 510, kTableTop, 90},
+       {"bouquet", 440, kTableTop, 80},
+       {"candle", 585, kTableTop, 60},
+       {"framed-picture", 260, 220, 110, true}}}},
+    {4,
+     3,
+     -1,
+     false,
+     false,
+     false,
+     true,  // the bank's vault
+     {{{"file-cabinet", 120, 40, 220},
+       {"file-cabinet", 900, 40, 220},
+       {"card-file-box", 320, 80, 110},
+       {"package", 720, 80, 110},
+       {"warning", 300, 200, 80, true},
+       {"shield", 720, 200, 80, true}}}},
+    {5,
+     1,
+     600,
+     false,
+     false,
+     false,
+     false,  // boathouse
+     {{{"canoe", 330, 90, 330},
+       {"oil-drum", 920, 70, 130},
+       {"sailboat", 200, 220, 110, true},
+       {"basket", 720, 80, 110},
+       {"safety-vest", 910, 220, 90, true},
+       {"wood", 560, 80, 90}}}},
+    {5,
+     2,
+     640,
+     false,
+     false,
+     false,
+     false,  // warehouse on the quay
+     {{{"delivery-truck", 330, 90, 330},
+       {"oil-drum", 820, 70, 140},
+       {"oil-drum", 950, 70, 130},
+       {"construction", 580, 70, 100},
+       {"shopping-cart", 80, 70, 120},
+       {"warning", 250, 200, 80, true}}}},
+    {5,
+     3,
+     600,
+     false,
+     true,
+     false,
+     false,  // the ship's cabin
+     {{{"bed", 350, 80, 280},
+       {"ring-buoy", 880, 230, 110, true},
+       {"passenger-ship", 230, 210, 120, true},
+       {"chair", 760, 70, 140},
+       {"world-map", 480, 200, 80, true},
+       {"compass", 95, kDrawersTop, 70}}}},
+};
+
+const Room* room_for(int case_number, int level) {
+  for (const Room& r : kRooms) {
+    if (r.case_number == case_number && r.level == level) return &r;
+  }
+  return nullptr;
 }
 
 // Yellow tape and a chalk outline mark the finale's room as the scene of the crime.
@@ -138,9 +352,55 @@ void draw_crime_marks(Canvas& c, float floor_y, float w, float h) {
 
 }  // namespace
 
-Canvas draw_room(int case_number, int level, int width, int height) {
+std::vector<IconName> room_icons() {
+  std::vector<IconName> out;
+  for (const Room& r : kRooms) {
+    for (const Item& i : r.items) out.push_back(i.icon);
+  }
+  return out;
+}
+
+std::vector<IconName> room_icons(int case_number, int level) {
+  std::vector<IconName> out;
+  if (const Room* r = room_for(case_number, level)) {
+    for (const Item& i : r->items) out.push_back(i.icon);
+  }
+  return out;
+}
+
+namespace {
+
+// A dim pool of light: the middle of the room lit, the corners in shadow.
+void light_room(Canvas& c) {
+  const float cx = c.width() * 0.5f, cy = c.height() * 0.45f;
+  const float reach = std::hypot(cx, cy);
+  for (int y = 0; y < c.height(); ++y) {
+    for (int x = 0; x < c.width(); ++x) {
+      const float d = std::hypot(x - cx, y - cy) / reach;
+      const float k = 1.0f - 0.32f * d * d;
+      const Rgba p = c.at(x, y);
+      c.put(x, y, rgb(static_cast<int>(p.r * k), static_cast<int>(p.g * k), static_cast<int>(p.b * k), p.a));
+    }
+  }
+}
+
+void draw_vault_door(Canvas& c, float cx, float cy, float r) {
+  c.fill_ellipse({cx - r - 14, cy - r - 14, cx + r + 14, cy + r + 14}, rgb(70, 74, 82));
+  c.fill_ellipse({cx - r, cy - r, cx + r, cy + r}, rgb(150, 156, 166));
+  c.stroke_ellipse({cx - r * 0.8f, cy - r * 0.8f, cx + r * 0.8f, cy + r * 0.8f}, 6, rgb(110, 116, 126));
+  for (int i = 0; i < 6; ++i) {
+    const float a = i * 3.14159265f / 3;
+    c.line(cx, cy, cx + std::cos(a) * r * 0.55f, cy + std::sin(a) * r * 0.55f, 10, rgb(90, 94, 104));
+  }
+  c.fill_ellipse({cx - r * 0.16f, cy - r * 0.16f, cx + r * 0.16f, cy + r * 0.16f}, rgb(200, 170, 80));
+}
+
+}  // namespace
+
+Canvas draw_room(const Kit& kit, int case_number, int level, int width, int height) {
   Dice dice(static_cast<unsigned>(case_number * 31 + level * 7));
   const RoomPalette p = palette_for(case_number, level);
+  const Room* room = room_for(case_number, level);
   Canvas c(width, height, p.wall_bottom);
   // The room is laid out in a 1024 x 768 frame and scaled, so thumbnails match the full picture.
   const float k = width / 1024.0f, kh = height / 768.0f;
@@ -171,30 +431,33 @@ Canvas draw_room(int case_number, int level, int width, int height) {
   if (tiles) {
     for (float x = 0; x < w; x += 80 * k) c.line(x, floor_y, x, h, 2 * k, p.floor_line);
   }
-
-  const float win_w = 210 * k, win_h = 170 * kh;
-  const float win_slots[] = {0.1f, 0.27f, 0.45f, 0.6f};
-  const float win_x = (win_slots[(case_number * 2 + level) % 4] + dice.uniform(-0.03f, 0.03f)) * w;
   // Wall decorations start below the 116 px silhouette panel that covers the top of the screen.
-  const float win_y = 150 * kh;
-  draw_window(c, {win_x, win_y, win_x + win_w, win_y + win_h}, dice);
-
-  const float pic_x = win_x > w * 0.4f ? dice.uniform(0.06f, 0.25f) * w : dice.uniform(0.62f, 0.8f) * w;
-  draw_frame_picture(c, {pic_x, 170 * kh, pic_x + 120 * k, 260 * kh}, p.wood, dice);
-
-  const float shelf_x = dice.uniform(0.75f, 0.86f) * w;
-  draw_shelf(c, {shelf_x, floor_y - 300 * kh, shelf_x + 120 * k, floor_y - 10 * kh}, p.wood, dice);
-  c.fill_ellipse({w * dice.uniform(0.25f, 0.4f), floor_y + (h - floor_y) * 0.3f, w * dice.uniform(0.6f, 0.75f),
-                  floor_y + (h - floor_y) * 0.8f},
-                 hsv(dice.uniform(0, 360), 0.5f, 0.55f));
-  draw_table(c, w * dice.uniform(0.35f, 0.5f), floor_y + 40 * kh, 220 * k, 110 * kh, p.wood);
-  draw_cabinet(c, {w * 0.03f, floor_y - 150 * kh, w * 0.03f + 130 * k, floor_y + 6 * kh}, shade(p.wood, 0.9f));
-  const float sofa_x = w * dice.uniform(0.17f, 0.25f);
-  draw_sofa(c, {sofa_x, floor_y - 70 * kh, sofa_x + 240 * k, floor_y + 40 * kh},
-            hsv(dice.uniform(0, 360), 0.45f, 0.55f));
-  draw_lamp(c, w * dice.uniform(0.66f, 0.72f), floor_y + 20 * kh, 240 * kh);
+  if (room && room->window_x >= 0) {
+    const float x = room->window_x * k, y = 150 * kh;
+    draw_window(c, {x, y, x + 210 * k, y + 170 * kh}, dice);
+  }
+  if (room && room->vault_door) draw_vault_door(c, w * 0.5f, floor_y - 190 * kh, 150 * std::min(k, kh));
+  if (room && room->shelf) draw_shelf(c, {870 * k, floor_y - 300 * kh, 990 * k, floor_y - 10 * kh}, p.wood, dice);
+  c.fill_ellipse({w * 0.3f, floor_y + (h - floor_y) * 0.3f, w * 0.7f, floor_y + (h - floor_y) * 0.8f},
+                 hsv(dice.uniform(0, 360), 0.35f, 0.45f));
+  if (room && room->table) draw_table(c, 400 * k, floor_y + 40 * kh, 220 * k, 110 * kh, p.wood);
+  if (room && room->drawers) {
+    draw_cabinet(c, {30 * k, floor_y - 150 * kh, 160 * k, floor_y + 6 * kh}, shade(p.wood, 0.9f));
+  }
+  // The furniture is toned towards the wall so the hidden things, in full colour, stand out.
+  if (room) {
+    const float s = std::min(k, kh);
+    for (const Item& i : room->items) {
+      const float size = i.size * s;
+      const float cx = i.cx * k;
+      const float bottom = i.on_wall ? i.base * kh + size / 2 : floor_y + i.base * kh;
+      draw_icon(c, kit.icons, i.icon, {cx - size / 2, bottom - size, cx + size / 2, bottom}, 0.62f,
+                shade(p.wall_bottom, 0.8f), i.flip);
+    }
+  }
   if ((case_number + level) % 2 == 1) c.flip_horizontal();
   if (level == 3) draw_crime_marks(c, floor_y, w, h);
+  light_room(c);
   return c;
 }
 

@@ -56,10 +56,11 @@ Canvas draw_title(const Font& font, int w, int h, std::string_view text, Rgba fi
   return c;
 }
 
-Canvas draw_case_card(const Font& font, int w, int h, int case_number) {
+Canvas draw_case_card(const Kit& kit, int w, int h, int case_number) {
+  const Font& font = kit.font;
   Canvas c(w, h);
   c.fill_round_rect(fbox(w, h), 16, rgb(70, 50, 30));
-  Canvas room = draw_room(case_number, 3, w - 24, h - 24);
+  Canvas room = draw_room(kit, case_number, 3, w - 24, h - 24);
   c.draw(room, 12, 12);
   c.stroke_round_rect(fbox(w, h), 16, 12, rgb(90, 65, 40));
   const Box band{20, h * 0.68f, w - 20.0f, h - 22.0f};
@@ -77,10 +78,11 @@ Canvas draw_coming_soon(const Font& font, int w, int h) {
   return c;
 }
 
-Canvas draw_level_card(const Font& font, int w, int h, int case_number, int level) {
+Canvas draw_level_card(const Kit& kit, int w, int h, int case_number, int level) {
+  const Font& font = kit.font;
   Canvas c(w, h);
   c.fill_round_rect(fbox(w, h), 14, rgb(40, 40, 50));
-  Canvas room = draw_room(case_number, level, w - 20, h - 20);
+  Canvas room = draw_room(kit, case_number, level, w - 20, h - 20);
   c.draw(room, 10, 10);
   c.stroke_round_rect(fbox(w, h), 14, 10, rgb(200, 170, 90));
   const Box band{18, h * 0.7f, w - 18.0f, h - 18.0f};
@@ -196,28 +198,6 @@ Canvas draw_board(const Font& font, int w, int h, std::string_view heading, Rgba
     draw_text_in(font, c, heading, {b.x0 + 40, b.y0 + 22, b.x1 - 40, b.y0 + 22 + h * 0.09f}, 0,
                  rgb(255, 255, 255, 170));
   }
-  return c;
-}
-
-Canvas draw_evidence_panel(const Font& font, int w, int h, int case_number) {
-  Canvas c(w, h);
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  c.fill_round_rect({0, 0, fw * 0.36f, 60}, 14, rgb(200, 160, 90));
-  c.fill_round_rect({0, 30, fw, fh}, 16, rgb(215, 175, 105));
-  c.stroke_round_rect({0, 30, fw, fh}, 16, 4, rgb(150, 110, 60));
-  draw_text_in(font, c, "CASE " + std::to_string(case_number) + " EVIDENCE", {40, 50, fw - 40, 130}, 4, kInk);
-  // Clippings and a photo pinned inside the folder.
-  Dice dice(static_cast<unsigned>(900 + case_number));
-  for (int i = 0; i < 3; ++i) {
-    const float x = 60 + i * (fw - 120) / 3 + dice.uniform(0, 20), y = 160 + dice.uniform(0, 40);
-    const Box card{x, y, x + (fw - 160) / 3.4f, y + 220};
-    c.fill_rect(card, rgb(250, 248, 240));
-    for (float ly = card.y0 + 30; ly < card.y1 - 20; ly += 22)
-      c.line(card.x0 + 14, ly, card.x1 - 14, ly, 3, rgb(150, 150, 160));
-    c.fill_ellipse({card.cx() - 10, card.y0 - 8, card.cx() + 10, card.y0 + 12}, rgb(200, 40, 40));
-  }
-  c.fill_round_rect({fw * 0.2f, fh - 110, fw * 0.8f, fh - 40}, 14, rgb(60, 40, 20));
-  draw_text_in(font, c, "TAP TO OPEN", {fw * 0.2f, fh - 110, fw * 0.8f, fh - 40}, 12, rgb(250, 230, 160));
   return c;
 }
 

@@ -101,6 +101,15 @@ Rgba Canvas::at(int x, int y) const {
   return {p[0], p[1], p[2], p[3]};
 }
 
+void Canvas::put(int x, int y, Rgba c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+  p[0] = c.r;
+  p[1] = c.g;
+  p[2] = c.b;
+  p[3] = c.a;
+}
+
 void Canvas::blend(int x, int y, Rgba c, float coverage) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   std::uint8_t* p = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -265,6 +274,14 @@ void Canvas::tint_to(Rgba c) {
     rgba_[i + 1] = c.g;
     rgba_[i + 2] = c.b;
     rgba_[i + 3] = static_cast<std::uint8_t>(rgba_[i + 3] * c.a / 255);
+  }
+}
+
+void Canvas::tone_towards(Rgba c, float t) {
+  for (std::size_t i = 0; i < rgba_.size(); i += 4) {
+    rgba_[i] = clamp_byte(rgba_[i] + (c.r - rgba_[i]) * t);
+    rgba_[i + 1] = clamp_byte(rgba_[i + 1] + (c.g - rgba_[i + 1]) * t);
+    rgba_[i + 2] = clamp_byte(rgba_[i + 2] + (c.b - rgba_[i + 2]) * t);
   }
 }
 

@@ -40,6 +40,8 @@ class Canvas {
   const std::vector<std::uint8_t>& pixels() const { return rgba_; }
   Rgba at(int x, int y) const;
 
+  // Sets one pixel as it is, no blending (outside the canvas: ignored).
+  void put(int x, int y, Rgba c);
   // Source-over blend of one pixel, `coverage` 0..1 scaling the source alpha.
   void blend(int x, int y, Rgba c, float coverage = 1.0f);
   // Fills the part of `box` where `inside` holds, 4 x 4 samples per pixel at the edges.
@@ -59,6 +61,8 @@ class Canvas {
   void flip_horizontal();
   // Replaces every colour by `c`, keeping the alpha (a silhouette).
   void tint_to(Rgba c);
+  // Moves every colour a share `t` (0..1) of the way to `c`, keeping the alpha.
+  void tone_towards(Rgba c, float t);
 
  private:
   int width_;

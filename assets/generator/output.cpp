@@ -3,16 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
 #include <stb_image_write.h>
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#pragma GCC diagnostic pop
-#endif
 
 namespace dusk::assets {
 

@@ -5,16 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#endif
 #include <stb_truetype.h>
-#ifdef DUSK_STB_IMPLEMENT_HERE
-#pragma GCC diagnostic pop
-#endif
 
 namespace dusk::assets {
 

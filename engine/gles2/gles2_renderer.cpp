@@ -118,9 +118,14 @@ void Gles2Renderer::delete_gl_objects() {
 
 // ---- textures
 
-TextureId Gles2Renderer::create_texture(int width, int height, const std::uint8_t* rgba) {
+int Gles2Renderer::max_texture_size() const {
   if (max_texture_size_ <= 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size_);
-  if (width <= 0 || height <= 0 || width > max_texture_size_ || height > max_texture_size_) {
+  return max_texture_size_;
+}
+
+TextureId Gles2Renderer::create_texture(int width, int height, const std::uint8_t* rgba) {
+  const int limit = max_texture_size();
+  if (width <= 0 || height <= 0 || width > limit || height > limit) {
     log_format(log_, "gles2: cannot make a %dx%d texture (the limit is %d); using a blank 1x1 one", width, height,
                max_texture_size_);
     width = height = 1;

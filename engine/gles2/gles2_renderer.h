@@ -42,6 +42,8 @@ class Gles2Renderer final : public Renderer {
   // 1 x 1 blank one with a log line.
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override;
+  // GL_MAX_TEXTURE_SIZE of the current context, asked once per context.
+  int max_texture_size() const override;
 
   void set_viewport(int width, int height) override;
   void begin_frame(Size design_size) override;
@@ -97,7 +99,7 @@ class Gles2Renderer final : public Renderer {
   unsigned vertex_buffer_ = 0;
   unsigned index_buffer_ = 0;
   unsigned white_ = 0;
-  int max_texture_size_ = 0;
+  mutable int max_texture_size_ = 0;
   int viewport_w_ = 0, viewport_h_ = 0;
   bool in_frame_ = false;
   bool blend_known_ = false;

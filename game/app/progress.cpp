@@ -1,5 +1,9 @@
 #include "game/app/progress.h"
 
+#include <array>
+#include <iterator>
+#include <string_view>
+
 namespace dusk::game {
 
 bool is_music_on = true;
@@ -13,26 +17,51 @@ std::int32_t case1_level2_var = 1, case2_level2_var = 1, case3_level2_var = 1, c
 SettingsStore* check_lock = nullptr;
 
 namespace {
-std::int32_t* const kCaseWords[5] = {&case1_var, &case2_var, &case3_var, &case4_var, &case5_var};
-std::int32_t* const kLevel1Words[5] = {&case1_level1_var, &case2_level1_var, &case3_level1_var, &case4_level1_var,
-                                       &case5_level1_var};
-std::int32_t* const kLevel2Words[5] = {&case1_level2_var, &case2_level2_var, &case3_level2_var, &case4_level2_var,
-                                       &case5_level2_var};
-constexpr const char* kCaseKeys[5] = {"case1", "case2", "case3", "case4", "case5"};
-constexpr const char* kLevelKeys[10] = {"level1", "level2", "level3", "level4", "level5",
-                                        "level6", "level7", "level8", "level9", "level10"};
+// Each names its global, so the lists are written out; the counts are checked below.
+std::int32_t* const kCaseWords[] = {&case1_var, &case2_var, &case3_var, &case4_var, &case5_var};
+std::int32_t* const kLevelWords[] = {&case1_level1_var, &case1_level2_var, &case2_level1_var, &case2_level2_var,
+                                     &case3_level1_var, &case3_level2_var, &case4_level1_var, &case4_level2_var,
+                                     &case5_level1_var, &case5_level2_var};
+static_assert(std::size(kCaseWords) == kCaseCount && std::size(kLevelWords) == kSearchLevelCount);
 
-int clamp_case(int n) { return n < 1 ? 1 : (n > 5 ? 5 : n); }
+// "case3", "level10": a stem and a number, made at compile time so a key is a plain C string.
+struct KeyText {
+  char chars[16] = {};
+};
+constexpr KeyText numbered_key(std::string_view stem, int n) {
+  KeyText key;
+  std::size_t at = 0;
+  for (char c : stem) key.chars[at++] = c;
+  char digits[8] = {};
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) key.chars[at++] = digits[--count];
+  return key;
+}
+template <int N>
+constexpr std::array<KeyText, N> numbered_keys(std::string_view stem) {
+  std::array<KeyText, N> keys{};
+  for (int i = 0; i < N; ++i) keys[static_cast<std::size_t>(i)] = numbered_key(stem, i + 1);
+  return keys;
+}
+constexpr auto kCaseKeys = numbered_keys<kCaseCount>("case");
+constexpr auto kLevelKeys = numbered_keys<kSearchLevelCount>("level");
+static_assert(std::string_view(kLevelKeys[9].chars) == "level10" && std::string_view(kCaseKeys[0].chars) == "case1");
+
+int clamp(int v, int hi) { return v < 1 ? 1 : (v > hi ? hi : v); }
+std::size_t level_slot(int case_number, int level) {
+  return static_cast<std::size_t>(level_index(clamp(case_number, kCaseCount), clamp(level, kSearchLevelsPerCase)));
+}
 }  // namespace
 
-std::int32_t& case_word(int n) { return *kCaseWords[clamp_case(n) - 1]; }
-std::int32_t& level1_word(int n) { return *kLevel1Words[clamp_case(n) - 1]; }
-std::int32_t& level2_word(int n) { return *kLevel2Words[clamp_case(n) - 1]; }
+std::int32_t& case_word(int n) { return *kCaseWords[clamp(n, kCaseCount) - 1]; }
+std::int32_t& level_word(int case_number, int level) { return *kLevelWords[level_slot(case_number, level)]; }
 
-const char* case_key(int n) { return kCaseKeys[clamp_case(n) - 1]; }
-const char* level_key(int case_number, int level) {
-  return kLevelKeys[2 * (clamp_case(case_number) - 1) + (level == 2 ? 1 : 0)];
-}
+const char* case_key(int n) { return kCaseKeys[static_cast<std::size_t>(clamp(n, kCaseCount) - 1)].chars; }
+const char* level_key(int case_number, int level) { return kLevelKeys[level_slot(case_number, level)].chars; }
 
 void write_progress_key(Director& director, const char* key) {
   check_lock = &director.store();
@@ -46,7 +75,8 @@ int read_progress_key(Director& director, const char* key) { return director.sto
 
 void reset_progress() {
   is_music_on = true;
-  for (int i = 0; i < 5; ++i) *kCaseWords[i] = *kLevel1Words[i] = *kLevel2Words[i] = 1;
+  for (std::int32_t* w : kCaseWords) *w = 1;
+  for (std::int32_t* w : kLevelWords) *w = 1;
   check_lock = nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/director.h"
 #include "engine/settings_store.h"
+#include "game/app/game_shape.h"
 
 // What outlives a screen: the sound flag, the unlock words and the settings-store handle.
 // Plain process-wide globals: screens never point at one another and talk only through these
@@ -19,12 +20,15 @@ extern std::int32_t case1_level2_var, case2_level2_var, case3_level2_var, case4_
 // The store through which progress is read and written; assigned by the writers.
 extern SettingsStore* check_lock;
 
-// Case word of case n (1-5), level-1 and level-2 words of case n, by reference.
+// The case word of case n and the word of a search level, by reference. Numbers outside the
+// game's shape are clamped into it.
 std::int32_t& case_word(int n);
-std::int32_t& level1_word(int n);
-std::int32_t& level2_word(int n);
+std::int32_t& level_word(int case_number, int level);
+inline std::int32_t& level1_word(int n) { return level_word(n, 1); }
+inline std::int32_t& level2_word(int n) { return level_word(n, 2); }
 
-// Stored keys: "case1" ... "case5"; "level1" ... "level10" (level m of case n is 2(n-1)+m).
+// Stored keys: "case1" ... "case5"; "level1" ... "level10" for the search levels in case
+// order (see level_index). Clamped like the words.
 const char* case_key(int n);
 const char* level_key(int case_number, int level);
 

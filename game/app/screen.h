@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/director.h"
@@ -52,13 +53,19 @@ class Screen : public Layer {
 
   bool hit(const Node* n) const { return n->bounding_box().contains(touch_point); }
   static void park(Node* n) { n->set_position(kParked); }
+  // Parks a node for the rest of the scene: its running actions stop too, so a flight or a
+  // slide under way cannot carry it back onto the screen.
+  static void retire(Node* n) {
+    n->stop_all_actions();
+    park(n);
+  }
 };
 
 // Wraps a freshly made screen in a new scene: allocate, initialise, hand over, or drop the
 // instance when its initialisation fails.
-template <class T>
-std::unique_ptr<Scene> make_scene(Director& director) {
-  auto layer = std::make_unique<T>(director);
+template <class T, class... Args>
+std::unique_ptr<Scene> make_scene(Director& director, Args&&... args) {
+  auto layer = std::make_unique<T>(director, std::forward<Args>(args)...);
   if (!layer->init()) return nullptr;
   return Scene::with_layer(std::move(layer));
 }

@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "engine/geometry.h"
+#include "game/app/game_shape.h"
+#include "game/level/object_layouts.h"
 
 // The five finales differ only in these values and in their evidence task; a finale class is
 // a thin binding of one record to the shared finale flow.
 namespace dusk::game {
-
-inline constexpr int kCaseCount = 5;
 
 enum class Side { kLeft, kRight };
 constexpr Side other_side(Side s) { return s == Side::kLeft ? Side::kRight : Side::kLeft; }
@@ -28,7 +28,7 @@ struct CaseRecord {
   std::string_view background;
   // Objects are "<family>-obb-K.png", silhouettes "<family>-panel-obb-K.png".
   std::string_view image_family;
-  std::array<Vec2, 10> objects{};  // design point of object K at index K - 1
+  ObjectLayout objects;
   int decoy_count = 0;
   std::string_view evidence_panel;
   std::string_view left_candidate;

@@ -5,6 +5,7 @@
 
 #include "game/finale/case_records.h"
 #include "game/finale/finale_files.h"
+#include "game/finale/finale_scene.h"
 #include "game/finale/puzzle_geometry.h"
 
 namespace dusk::game {
@@ -17,10 +18,10 @@ std::vector<std::string> finale_asset_names() {
          {r.background, r.evidence_panel, r.left_candidate, r.right_candidate, r.criminal_portrait, r.scan_image,
           r.task_prompt, r.choice_title, r.button_sound, r.pick_sound, r.arrest_sound})
       if (!f.empty()) out.emplace_back(f);
-    for (int k = 1; k <= 10; ++k) {
-      const std::string family(r.image_family);
-      out.push_back(family + "-obb-" + std::to_string(k) + ".png");
-      out.push_back(family + "-panel-obb-" + std::to_string(k) + ".png");
+    const SearchContent search = search_content(r);
+    for (int k = 1; k <= kObjectCount; ++k) {
+      out.push_back(object_image(search, k));
+      out.push_back(silhouette_image(search, k));
     }
   }
   for (const auto* pieces : {&kCase3Picture, &kCase5Picture})

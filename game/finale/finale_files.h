@@ -3,11 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "game/level/search_files.h"
+
 // Files of the evidence phase, the tasks and the verdict that are the same in every case;
-// the asset list is built from these, so it cannot drift from the code.
+// the asset list is built from these, so it cannot drift from the code. The result nodes
+// they share with the search levels are named in search_files.h.
 namespace dusk::game {
 
-inline constexpr std::string_view kBackdropImage = "Suspects-bg.png";
 inline constexpr std::string_view kSuspectPanelImage = "suspect-panel.png";
 inline constexpr std::string_view kLeftBoxImage = "panel-box-1.png";
 inline constexpr std::string_view kRightBoxImage = "panel-box-2.png";
@@ -17,11 +19,6 @@ inline constexpr std::string_view kArrestImage = "arrest.png";
 inline constexpr std::string_view kHandImage = "Hand-Tab-2.png";
 inline constexpr std::string_view kJailImage = "jail.png";
 inline constexpr std::string_view kOfficerImage = "officer.png";
-inline constexpr std::string_view kVerdictPanelImage = "case_solved_panel.png";
-inline constexpr std::string_view kSolvedTitleImage = "case-solved.png";
-inline constexpr std::string_view kFailedTitleImage = "case-faild.png";
-inline constexpr std::string_view kLevelButtonImage = "level.png";
-inline constexpr std::string_view kReplayButtonImage = "replay.png";
 inline constexpr std::string_view kSirenSound = "polic witsal.mp3";
 inline constexpr std::string_view kLockUpSound = "lockupsound.mp3";
 

@@ -12,13 +12,13 @@ constexpr int kFinaleZ = 10;
 }  // namespace
 
 SearchContent search_content(const CaseRecord& record) {
-  SearchContent c;
-  c.background = record.background;
-  c.image_family = record.image_family;
-  for (int k = 1; k <= kObjectCount; ++k) c.objects[k] = record.objects[static_cast<std::size_t>(k - 1)];
-  c.button_sound = record.button_sound;
-  c.decoy_count = record.decoy_count;
-  return c;
+  return {.background = record.background,
+          .image_family = record.image_family,
+          .objects = record.objects,
+          .button_sound = record.button_sound,
+          .decoy_count = record.decoy_count,
+          .page_swap_advert = false,
+          .decoys_with_countdown = true};
 }
 
 FinaleScene::FinaleScene(Director& director, const CaseRecord& record)
@@ -123,21 +123,9 @@ void FinaleScene::arm_verdict(Side picked_side, double arrest_delay, double fail
 }
 
 std::unique_ptr<Scene> finale_scene(Director& director, int case_number) {
-  switch (case_number) {
-    case 1:
-      return make_scene<case1_level3>(director);
-    case 2:
-      return make_scene<case2_level3>(director);
-    case 3:
-      return make_scene<case3_level3>(director);
-    case 4:
-      return make_scene<case4_level3>(director);
-    case 5:
-      return make_scene<case5_level3>(director);
-    default:
-      log_format(director.logger(), "finale: there is no case %d; staying on this screen", case_number);
-      return nullptr;
-  }
+  if (is_case(case_number)) return make_scene<FinaleScene>(director, case_record(case_number));
+  log_format(director.logger(), "finale: there is no case %d; staying on this screen", case_number);
+  return nullptr;
 }
 
 }  // namespace dusk::game

@@ -15,7 +15,8 @@ namespace dusk::game {
 // Level 3 of a case: the ten-object search, then, where a search level would show its
 // solved result, the evidence phase: the case's evidence panel, the choice between two
 // candidates, the case's evidence task and the verdict. Everything case-specific comes from
-// the case record and the task it names; the five finale classes only bind a record.
+// the case record and the task it names; the five finales are this class with their five
+// records, each keeping its record's class name.
 //
 // The level button and the Back key lead to case selection, the page swap shows no advert
 // and winning the search writes nothing: only solving the case does (case_solve).
@@ -23,6 +24,8 @@ class FinaleScene : public SearchScene {
  public:
   FinaleScene(Director& director, const CaseRecord& record);
   ~FinaleScene() override;
+
+  std::string_view class_name() const override { return record_.class_name; }
 
   // ---- verdict timers, keyed by these member functions
   void arrest_come();  // the criminal was picked: portrait, blinking arrest button, hand
@@ -75,8 +78,6 @@ class FinaleScene : public SearchScene {
   std::unique_ptr<Scene> replay_scene() override;
   void on_search_complete() override;
   void build_result_nodes() override;
-  bool page_swap_advert() const override { return false; }
-  bool decoys_armed_with_countdown() const override { return true; }
   void extra_taps() override;
   void after_touch_moved() override;
   void before_completion_armed() override;
@@ -85,7 +86,6 @@ class FinaleScene : public SearchScene {
   void evidence_panel_step();
   void pick_step(Side side);
   void arrest_step();
-  void slide_in_result(Sprite* title);
 
   const CaseRecord& record_;
   std::unique_ptr<EvidenceTask> task_;
@@ -93,34 +93,5 @@ class FinaleScene : public SearchScene {
 
 // The content of a finale's search phase, from its record.
 SearchContent search_content(const CaseRecord& record);
-
-// The five finale classes: each binds its case record and nothing more.
-template <int N>
-class FinaleCase : public FinaleScene {
- public:
-  explicit FinaleCase(Director& director) : FinaleScene(director, case_record(N)) {}
-  std::string_view class_name() const override { return case_record(N).class_name; }
-};
-
-class case1_level3 final : public FinaleCase<1> {
- public:
-  using FinaleCase::FinaleCase;
-};
-class case2_level3 final : public FinaleCase<2> {
- public:
-  using FinaleCase::FinaleCase;
-};
-class case3_level3 final : public FinaleCase<3> {
- public:
-  using FinaleCase::FinaleCase;
-};
-class case4_level3 final : public FinaleCase<4> {
- public:
-  using FinaleCase::FinaleCase;
-};
-class case5_level3 final : public FinaleCase<5> {
- public:
-  using FinaleCase::FinaleCase;
-};
 
 }  // namespace dusk::game

@@ -9,7 +9,6 @@ namespace dusk::game {
 
 namespace {
 constexpr double kSolveDelay = 2.0;  // from the arrest tap to the solved result
-constexpr double kSlideSeconds = 1.0;
 constexpr double kBlinkSeconds = 2.0;
 constexpr int kBlinkTimes = 10;
 constexpr double kSwingStep = 0.5;
@@ -17,7 +16,7 @@ constexpr double kSwingStep = 0.5;
 
 void FinaleScene::arrest_come() {
   AdmobHelper::showAdFullScreen(director());
-  for (Node* n : task_->arrest_park_list()) park(n);
+  for (Node* n : task_->arrest_park_list()) retire(n);
   // suspect_panel stays as the frame of the portrait.
   place(criminal_portrait, 300, 384);
   place(arrest_button, 300, 200);
@@ -41,21 +40,14 @@ void FinaleScene::arrest_step() {
   schedule_once(&FinaleScene::case_solve, kSolveDelay);
 }
 
-void FinaleScene::slide_in_result(Sprite* title) {
-  verdict_panel->run_action(move_to(kSlideSeconds, dp(512, 384)));
-  title->run_action(move_to(kSlideSeconds, dp(512, 440)));
-  level_button->run_action(move_to(kSlideSeconds, dp(450, 320)));
-  replay_button->run_action(move_to(kSlideSeconds, dp(575, 320)));
-}
-
 // Each verdict cancels the other on entry, so at most one result is ever started.
 void FinaleScene::case_solve() {
   unschedule(&FinaleScene::case_failed);
-  park(suspect_panel);
-  park(jail_bars);
-  park(criminal_portrait);
-  park(officer);
-  slide_in_result(solved_title);
+  retire(suspect_panel);
+  retire(jail_bars);
+  retire(criminal_portrait);
+  retire(officer);
+  show_result(solved_title, ResultEntry::kSlide);  // the backdrop is already there
   // The word first, so case selection opens the next case at once; then the store.
   case_word(record_.number) = 2;
   write_progress_key(director(), case_key(record_.number));
@@ -63,8 +55,8 @@ void FinaleScene::case_solve() {
 
 void FinaleScene::case_failed() {
   unschedule(&FinaleScene::case_solve);
-  for (Node* n : task_->fail_park_list()) park(n);
-  slide_in_result(failed_title);
+  for (Node* n : task_->fail_park_list()) retire(n);
+  show_result(failed_title, ResultEntry::kSlide);
 }
 
 }  // namespace dusk::game

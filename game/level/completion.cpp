@@ -1,6 +1,4 @@
 // The completion check armed by every touch end.
-#include <string>
-
 #include "game/app/progress.h"
 #include "game/level/search_layout.h"
 #include "game/level/search_level.h"
@@ -23,14 +21,11 @@ void SearchLevel::on_search_complete() {
   unschedule(&SearchScene::tick);
   unschedule(&SearchScene::transparant);
 
-  suspects_backdrop->set_position(dp(kScreenCentre.x, kScreenCentre.y));
-  verdict_panel->run_action(move_to(1.0, dp(kScreenCentre.x, kScreenCentre.y)));
-  solved_title->run_action(move_to(1.0, dp(kResultTitlePlace.x, kResultTitlePlace.y)));
-  level_button->run_action(move_to(1.0, dp(kLevelButtonPlace.x, kLevelButtonPlace.y)));
-  replay_button->run_action(move_to(1.0, dp(kReplayButtonPlace.x, kReplayButtonPlace.y)));
+  show_result(solved_title, ResultEntry::kSlide);
 
-  write_progress_key(director(), std::string(record_.key).c_str());
-  (record_.level == 1 ? level1_word(record_.case_number) : level2_word(record_.case_number)) = 2;
+  const LevelPlace p = place();
+  write_progress_key(director(), level_key(p.case_number, p.level));
+  level_word(p.case_number, p.level) = 2;
 
   park_search_displays();
 }

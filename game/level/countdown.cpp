@@ -20,24 +20,14 @@ void SearchScene::tick() {
 }
 
 // Shown at once, with no slide; nothing is stored. A pending page check or dimming still runs.
+// Retiring the objects stops the flight of a late find, which would otherwise land it back.
 void SearchScene::time_up() {
   unschedule(&SearchScene::tick);
   unschedule(&SearchScene::transparant);
 
-  suspects_backdrop->set_position(dp(kScreenCentre.x, kScreenCentre.y));
-  verdict_panel->set_position(dp(kScreenCentre.x, kScreenCentre.y));
-  failed_title->set_position(dp(kResultTitlePlace.x, kResultTitlePlace.y));
-  level_button->set_position(dp(kLevelButtonPlace.x, kLevelButtonPlace.y));
-  replay_button->set_position(dp(kReplayButtonPlace.x, kReplayButtonPlace.y));
-
-  park(panel);
-  for (Sprite* s : silhouettes) park(s);
-  for (Sprite* o : objects) park(o);
-  park(hint_count_label);
-  park(hint_button);
-  park(time_label);
-  park(hint_caption);
-  park(time_caption);
+  show_result(failed_title, ResultEntry::kAtOnce);
+  park_search_displays();
+  for (Sprite* o : objects) retire(o);
 }
 
 }  // namespace dusk::game

@@ -1,4 +1,5 @@
 // Decoys: clutter drawn over the picture on the first frame; nothing tests them.
+#include "game/level/search_files.h"
 #include "game/level/search_layout.h"
 #include "game/level/search_scene.h"
 
@@ -14,7 +15,7 @@ void SearchScene::other_obj_set() {
   const int n = content_.decoy_count;
   for (int i = 1; i <= n; ++i) {
     const unsigned image = director().random().next_u32() % kDecoyImageCount + 1;
-    auto s = Sprite::create(director(), "other" + std::to_string(image) + ".png");
+    auto s = Sprite::create(director(), decoy_image(static_cast<int>(image)));
     s->set_name("decoys[" + std::to_string(i) + "]");
     s->set_scale(dsx(), dsy());
     s->set_position(kDecoyBuildPlace);

@@ -1,12 +1,8 @@
 // Hints: the tap on the hint area makes the first unfound object of the shown page pulse.
+#include "game/level/search_files.h"
 #include "game/level/search_scene.h"
 
 namespace dusk::game {
-
-namespace {
-constexpr std::string_view kHintSound = "when tap any.mp3";
-constexpr std::string_view kHintEffect = "flower-hd.plist";
-}  // namespace
 
 void SearchScene::take_hint() {
   if (hints_left <= 0 || !hit(hint_button)) return;

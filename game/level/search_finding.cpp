@@ -1,18 +1,16 @@
 // Finding an object: the flight onto its silhouette, the sparkle, the dimming, and the page
 // swap that brings silhouettes 6 to 10 into the panel.
-#include "game/level/search_scene.h"
-
+#include "game/level/search_files.h"
 #include "game/level/search_layout.h"
+#include "game/level/search_scene.h"
 #include "game/platform/admob_helper.h"
 
 namespace dusk::game {
 
 namespace {
-constexpr std::string_view kFindSound = "findclue.mp3";
-constexpr std::string_view kFindEffect = "attrection_star.plist";
 constexpr double kDimmingDelay = 0.6;
 constexpr std::uint8_t kDimmed = 80;
-constexpr std::uint8_t kDimmedSix = 100;  // silhouette 6 stays a little brighter
+constexpr std::uint8_t kDimmedSix = 100;     // silhouette 6 stays a little brighter
 constexpr float kDropBelowSilhouette = 100;  // window points, not scaled
 }  // namespace
 
@@ -57,7 +55,7 @@ void SearchScene::swap_pages() {
     silhouettes[i + 1]->set_position(dp(kWaitingSlots[i].x, kWaitingSlots[i].y));
     silhouettes[i + 1 + kPageSize]->set_position(dp(kPanelSlots[i].x, kPanelSlots[i].y));
   }
-  if (page_swap_advert()) AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN(director());
+  if (content_.page_swap_advert) AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN(director());
 }
 
 }  // namespace dusk::game

@@ -1,5 +1,6 @@
 #include "game/level/search_scene.h"
 
+#include "game/level/search_files.h"
 #include "game/level/search_layout.h"
 
 namespace dusk::game {
@@ -36,20 +37,20 @@ bool SearchScene::init() {
 
   build_displays();
   schedule(&SearchScene::tick, kCountdownStep);
-  if (decoys_armed_with_countdown()) schedule(&SearchScene::other_obj_set);
+  if (content_.decoys_with_countdown) schedule(&SearchScene::other_obj_set);
   build_objects_and_silhouettes();
   build_result_nodes();
-  if (!decoys_armed_with_countdown()) schedule(&SearchScene::other_obj_set);
+  if (!content_.decoys_with_countdown) schedule(&SearchScene::other_obj_set);
   return true;
 }
 
 void SearchScene::build_displays() {
   background = add_sprite("background", content_.background, kScreenCentre);
-  panel = add_sprite("panel", "panel.png", {512, 710});
+  panel = add_sprite("panel", kPanelImage, {512, 710});
   hint_caption = add_label("hint_caption", "Hint", kFont, 36, {930, 740}, kBlack);
   hint_count_label = add_label("hint_count_label", "2", kFont, 30, {925, 695}, kBlack);
 
-  auto area = Sprite::create(director(), "back.png");
+  auto area = Sprite::create(director(), kHintAreaImage);
   area->set_name("hint_button");
   area->set_position(dp(kHintButtonPlace.x, kHintButtonPlace.y));
   area->set_scale(0.8f * dsx(), 0.5f * dsy());
@@ -71,12 +72,12 @@ void SearchScene::build_objects_and_silhouettes() {
 
 void SearchScene::build_result_nodes() {
   constexpr int z = 10;
-  suspects_backdrop = add_sprite("suspects_backdrop", "Suspects-bg.png", {2000, 2000}, 1.0f, z);
-  verdict_panel = add_sprite("verdict_panel", "case_solved_panel.png", {515, 2000}, 1.0f, z);
-  solved_title = add_sprite("solved_title", "case-solved.png", {512, 2000}, 1.0f, z);
-  failed_title = add_sprite("failed_title", "case-faild.png", {512, 2000}, 1.0f, z);
-  level_button = add_sprite("level_button", "level.png", {450, 2000}, 1.0f, z);
-  replay_button = add_sprite("replay_button", "replay.png", {575, 2000}, 1.0f, z);
+  suspects_backdrop = add_sprite("suspects_backdrop", kBackdropImage, {2000, 2000}, 1.0f, z);
+  verdict_panel = add_sprite("verdict_panel", kVerdictPanelImage, {515, 2000}, 1.0f, z);
+  solved_title = add_sprite("solved_title", kSolvedTitleImage, {512, 2000}, 1.0f, z);
+  failed_title = add_sprite("failed_title", kFailedTitleImage, {512, 2000}, 1.0f, z);
+  level_button = add_sprite("level_button", kLevelButtonImage, {450, 2000}, 1.0f, z);
+  replay_button = add_sprite("replay_button", kReplayButtonImage, {575, 2000}, 1.0f, z);
 }
 
 // Every test runs, in this order, whatever the earlier ones did; each sees what they changed.
@@ -96,13 +97,15 @@ void SearchScene::on_touches_began(const std::vector<Touch>& touches) {
   log_touch();
 }
 
+// A found object lies hidden below its silhouette but still has a box; only objects never
+// found answer, or a re-find would run the swap, the completion or the verdict again.
 void SearchScene::test_objects() {
   for (int k = 1; k <= kPageSize; ++k)
-    if (hit(objects[k])) find_object(k);
+    if (found[k] == 0 && hit(objects[k])) find_object(k);
   schedule_once(&SearchScene::clue_show, 1.0);
   if (second_page == 1)
     for (int k = kPageSize + 1; k <= kObjectCount; ++k)
-      if (hit(objects[k])) find_object(k);
+      if (found[k] == 0 && hit(objects[k])) find_object(k);
 }
 
 void SearchScene::on_touches_moved(const std::vector<Touch>& touches) {
@@ -120,14 +123,41 @@ void SearchScene::on_touches_ended(const std::vector<Touch>& touches) {
 
 void SearchScene::on_back_key() { director().replace_scene(exit_scene()); }
 
+namespace {
+// Where each node of a result ends up; the title is the result's own (solved or failed).
+struct ResultPlace {
+  Sprite* SearchScene::*node;  // null: the title
+  Vec2 place;
+};
+constexpr ResultPlace kResultPlaces[] = {
+    {&SearchScene::verdict_panel, kScreenCentre},
+    {nullptr, kResultTitlePlace},
+    {&SearchScene::level_button, kLevelButtonPlace},
+    {&SearchScene::replay_button, kReplayButtonPlace},
+};
+constexpr double kResultSlide = 1.0;
+}  // namespace
+
+void SearchScene::show_result(Sprite* title, ResultEntry entry) {
+  suspects_backdrop->set_position(dp(kScreenCentre.x, kScreenCentre.y));
+  for (const ResultPlace& r : kResultPlaces) {
+    Sprite* node = r.node ? this->*r.node : title;
+    const Vec2 to = dp(r.place.x, r.place.y);
+    if (entry == ResultEntry::kAtOnce)
+      node->set_position(to);
+    else
+      node->run_action(move_to(kResultSlide, to));
+  }
+}
+
 void SearchScene::park_search_displays() {
-  park(panel);
-  for (Sprite* s : silhouettes) park(s);
-  park(hint_count_label);
-  park(hint_button);
-  park(time_label);
-  park(hint_caption);
-  park(time_caption);
+  retire(panel);
+  for (Sprite* s : silhouettes) retire(s);
+  retire(hint_count_label);
+  retire(hint_button);
+  retire(time_label);
+  retire(hint_caption);
+  retire(time_caption);
 }
 
 }  // namespace dusk::game

@@ -11,15 +11,12 @@
 #include "engine/sprite.h"
 #include "game/app/screen.h"
 #include "game/level/numbered.h"
+#include "game/level/object_layouts.h"
 
 namespace dusk::game {
 
-inline constexpr int kObjectCount = 10;
 inline constexpr int kPageSize = 5;
 inline constexpr int kMaxDecoys = 30;
-
-// Design points of the ten hidden objects of one scene.
-using ObjectLayout = Numbered<Vec2, kObjectCount>;
 
 // What a search scene needs from its level or case record; everything else of the search is
 // the same in every level and finale.
@@ -30,6 +27,9 @@ struct SearchContent {
   ObjectLayout objects;           // where each object lies in the picture
   std::string_view button_sound;  // level and replay buttons
   int decoy_count = 0;            // how many points of the decoy list are used (20, 25 or 30)
+  // Where a finale's search differs from a search level's.
+  bool page_swap_advert = true;        // the page swap calls the full-screen advert
+  bool decoys_with_countdown = false;  // arm `other_obj_set` right after `tick`, not after the result nodes
 };
 
 // File names of a content's hidden object K and its silhouette K (K = 1 to 10).
@@ -54,9 +54,6 @@ std::string silhouette_image(const SearchContent& content, int k);
 //                                 builds a search level's six; an override builds its own set
 //                                 and must assign the six shared pointers below, which
 //                                 time-up places on the screen.
-//   page_swap_advert()            whether the page swap calls the full-screen advert.
-//   decoys_armed_with_countdown() arm `other_obj_set` right after `tick` (finales) rather
-//                                 than after the result nodes (search levels).
 //   extra_taps()                  taps tested after the hint and before the log line
 //                                 (the finale's evidence phase, steps 5 to 9).
 //   after_touch_moved()           after a move stored touch_point and logged (drags).
@@ -92,7 +89,7 @@ class SearchScene : public Screen {
   // 1 = found. found[1] doubles as progress: 2 = page swapped, 3 = search complete.
   Numbered<std::int32_t, kObjectCount> found;
   std::int32_t hints_left = 0;
-  std::int32_t second_page = 0;  // 1 once silhouettes 6 to 10 are in the panel
+  std::int32_t second_page = 0;          // 1 once silhouettes 6 to 10 are in the panel
   Numbered<Sprite*, kMaxDecoys> decoys;  // the first content().decoy_count are used
 
   // ---- nodes, in building order (the layer owns them)
@@ -121,8 +118,6 @@ class SearchScene : public Screen {
   virtual std::unique_ptr<Scene> replay_scene() = 0;
   virtual void on_search_complete() = 0;
   virtual void build_result_nodes();
-  virtual bool page_swap_advert() const { return true; }
-  virtual bool decoys_armed_with_countdown() const { return false; }
   virtual void extra_taps() {}
   virtual void after_touch_moved() {}
   virtual void before_completion_armed() {}
@@ -133,6 +128,11 @@ class SearchScene : public Screen {
   void time_up();
   // Parks the panel, the ten silhouettes and the on-screen displays, in the game's order.
   void park_search_displays();
+  // Every result of the game, won, failed or a verdict: the backdrop at once, then the result
+  // panel, `title` and the two buttons onto their places, at once (time-up) or sliding down
+  // from where they wait above the screen.
+  enum class ResultEntry { kAtOnce, kSlide };
+  void show_result(Sprite* title, ResultEntry entry);
 
  private:
   void build_displays();

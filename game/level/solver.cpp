@@ -9,15 +9,15 @@ namespace dusk::game {
 namespace {
 // Where the menus put the buttons that lead to a level, once their entry slides are over.
 constexpr Vec2 kPlayButton{580.904358f, 310.069672f};
-constexpr Vec2 kCaseButtons[5] = {{176, 537}, {504, 533}, {843, 529}, {176, 258}, {504, 258}};
+constexpr Vec2 kCaseButtons[kCaseCount] = {{176, 537}, {504, 533}, {843, 529}, {176, 258}, {504, 258}};
 constexpr Vec2 kLevelSelectionButtons[2] = {{300, 540}, {720, 540}};
-constexpr double kMenuSettle = 1.0;       // the play button has slid in
-constexpr double kPlayToCases = 1.5;      // play's 1.0 s timer, with margin
-constexpr double kCaseSlides = 3.0;       // the latest case button lands after 2.5 s
-constexpr double kLevelSlides = 2.5;      // the level buttons land after 2.0 s
-constexpr double kSwapWait = 1.1;         // the page check runs at most 1.0 s after the fifth find
-constexpr double kResultWait = 4.5;       // completion 3.0 s after the last touch end, 1.0 s slide
-constexpr double kTimeOut = 122.0;        // the 121st countdown step fails the level
+constexpr double kMenuSettle = 1.0;   // the play button has slid in
+constexpr double kPlayToCases = 1.5;  // play's 1.0 s timer, with margin
+constexpr double kCaseSlides = 3.0;   // the latest case button lands after 2.5 s
+constexpr double kLevelSlides = 2.5;  // the level buttons land after 2.0 s
+constexpr double kSwapWait = 1.1;     // the page check runs at most 1.0 s after the fifth find
+constexpr double kResultWait = 4.5;   // completion 3.0 s after the last touch end, 1.0 s slide
+constexpr double kTimeOut = 122.0;    // the 121st countdown step fails the level
 
 void wait(PlayPlan& plan, double s) {
   if (!plan.empty() && plan.back().kind == PlayStep::Kind::kWait)
@@ -56,13 +56,14 @@ PlayPlan lose_plan() {
 }
 
 PlayPlan route_to_level(const LevelRecord& record) {
+  const LevelPlace place = place_of(record);
   PlayPlan plan;
   wait(plan, kMenuSettle);
   tap(plan, kPlayButton, "play");
   wait(plan, kPlayToCases + kCaseSlides);
-  tap(plan, kCaseButtons[record.case_number - 1], "case " + std::to_string(record.case_number));
+  tap(plan, kCaseButtons[place.case_number - 1], "case " + std::to_string(place.case_number));
   wait(plan, kLevelSlides);
-  tap(plan, kLevelSelectionButtons[record.level - 1], "level " + std::to_string(record.level));
+  tap(plan, kLevelSelectionButtons[place.level - 1], "level " + std::to_string(place.level));
   wait(plan, 0.1);
   return plan;
 }
@@ -88,27 +89,29 @@ std::vector<std::string> script_lines(const PlayPlan& plan) {
 std::string level_script_name(const LevelRecord& record, bool win) {
   // By case and level, not by class name: one class is spelt "leevl", and a listing of
   // "win_case1_level*" should still find it.
-  return std::string(win ? "win_" : "lose_") + "case" + std::to_string(record.case_number) + "_level" +
-         std::to_string(record.level) + ".txt";
+  const LevelPlace place = place_of(record);
+  return std::string(win ? "win_" : "lose_") + "case" + std::to_string(place.case_number) + "_level" +
+         std::to_string(place.level) + ".txt";
 }
 
 std::string level_script(const LevelRecord& record, bool win) {
-  std::string out = "# " + std::string(win ? "Wins " : "Times out in ") + std::string(record.class_name) +
-                    " from the main menu";
-  if (record.level == 2) out += ", winning level 1 of the case first";
+  const LevelPlace place = place_of(record);
+  std::string out =
+      "# " + std::string(win ? "Wins " : "Times out in ") + std::string(record.class_name) + " from the main menu";
+  if (place.level == 2) out += ", winning level 1 of the case first";
   out += ".\n";
-  if (record.case_number > 1) {
+  if (place.case_number > 1) {
     // The headless store reads "key=value" lines from settings.txt in the data dir.
-    const std::string before = "case" + std::to_string(record.case_number - 1);
+    const std::string before = "case" + std::to_string(place.case_number - 1);
     out += "# Needs " + before + " solved in the data dir, e.g.:\n#   mkdir -p /tmp/dl && echo " + before +
-           "=1 > /tmp/dl/settings.txt\n#   duskledger --headless --data-dir /tmp/dl --replay " +
-           "scripts/replays/" + level_script_name(record, win) + "\n";
+           "=1 > /tmp/dl/settings.txt\n#   duskledger --headless --data-dir /tmp/dl --replay " + "scripts/replays/" +
+           level_script_name(record, win) + "\n";
   }
   out += "# Written from the level records by level_replay_scripts (tests/level); do not edit by hand.\n";
 
   PlayPlan plan;
-  if (record.level == 2) {
-    const LevelRecord& first = *find_level_record(record.case_number, 1);
+  if (place.level == 2) {
+    const LevelRecord& first = *find_level_record(place.case_number, 1);
     append(plan, route_to_level(first));
     append(plan, win_plan(search_content(first)));
     tap(plan, kLevelButtonPlace, "level button: back to the level selection, level 2 now open");

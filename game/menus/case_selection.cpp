@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/actions.h"
+#include "game/app/game_shape.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
@@ -17,8 +18,6 @@ constexpr const char* kHomeImage = "home.png";
 constexpr const char* kLockImage = "lock.png";
 constexpr const char* kHomeSound = "buttontap.mp3";
 constexpr const char* kCaseSound = "when tap any.mp3";
-
-constexpr int kCases = 5;
 
 // A node that slides in: an ease back-out of a 1.0 s move-to, after an optional delay. Each
 // lock moves exactly like the node it covers. The build writes `log_after` once it is added.
@@ -44,7 +43,7 @@ constexpr std::array<SlideNode, 11> kSlideNodes{{
     {&Case_screen::lock4, "lock4", kLockImage, {1500, 258}, {504, 258}, 1.0, "1013"},
     {&Case_screen::lock5, "lock5", kLockImage, {1500, 258}, {843, 258}, 1.5, nullptr},
 }};
-static_assert(kSlideNodes.size() == 2 * kCases + 1, "five cases, the sign, five locks");
+static_assert(kSlideNodes.size() == 2 * kCaseCount + 1, "five cases, the sign, five locks");
 
 constexpr float kSlideScale = 0.7f;
 constexpr double kSlideTime = 1.0;
@@ -52,9 +51,9 @@ constexpr double kSlideTime = 1.0;
 constexpr Vec2 kHomePlace{60, 700};
 constexpr double kHomeWait = 2.0;
 
-constexpr std::array<Sprite * Case_screen::*, kCases> kLocks{
+constexpr std::array<Sprite * Case_screen::*, kCaseCount> kLocks{
     &Case_screen::lock1, &Case_screen::lock2, &Case_screen::lock3, &Case_screen::lock4, &Case_screen::lock5};
-constexpr std::array<Sprite * Case_screen::*, kCases> kCaseButtons{
+constexpr std::array<Sprite * Case_screen::*, kCaseCount> kCaseButtons{
     &Case_screen::case1_button, &Case_screen::case2_button, &Case_screen::case3_button, &Case_screen::case4_button,
     &Case_screen::case5_button};
 
@@ -85,7 +84,7 @@ bool Case_screen::init() {
   }
 
   // Cases solved while the game runs are open at once; after a restart lockopen opens them.
-  for (int k = 1; k <= kCases; ++k)
+  for (int k = 1; k <= kCaseCount; ++k)
     if (case_word(k) == 2) open_lock(k);
   schedule(&Case_screen::lockopen);
   return true;
@@ -98,7 +97,7 @@ void Case_screen::open_lock(int k) {
 }
 
 void Case_screen::lockopen() {
-  for (int k = 1; k <= kCases; ++k) {
+  for (int k = 1; k <= kCaseCount; ++k) {
     if (read_progress_key(director(), case_key(k)) == 1) {
       case_word(k) = 2;
       open_lock(k);
@@ -113,7 +112,7 @@ void Case_screen::on_touches_began(const std::vector<Touch>& touches) {
     director().replace_scene(main_menu_scene(director()));
   }
   // Case 1 is always open; case K+1 opens once case K is solved. Taps on locks do nothing.
-  for (int k = 1; k <= kCases; ++k) {
+  for (int k = 1; k <= kCaseCount; ++k) {
     const bool open = k == 1 || case_word(k - 1) == 2;
     if (open && hit(case_button(k))) {
       play_effect(kCaseSound);

@@ -64,7 +64,7 @@ bool LevelSelection::init() {
   }
 
   // Locks are moved away here, not hidden: a level completed in this run is open at once.
-  const int n = family_.case_number;
+  const int n = case_number_;
   if (level1_word(n) == 2) lock1->set_position(dp(kParked.x, kParked.y));
   if (level2_word(n) == 2) lock2->set_position(dp(kParked.x, kParked.y));
   schedule(&LevelSelection::lockopen);
@@ -81,7 +81,7 @@ void LevelSelection::build_back_button() {
 
 void LevelSelection::lockopen() {
   // Runs after the frame's actions, so a parked lock stays parked while its slide still runs.
-  const int n = family_.case_number;
+  const int n = case_number_;
   if (read_progress_key(director(), level_key(n, 1)) == 1) {
     level1_word(n) = 2;
     park(lock1);
@@ -94,7 +94,7 @@ void LevelSelection::lockopen() {
 
 void LevelSelection::on_touches_began(const std::vector<Touch>& touches) {
   take_touch(touches);
-  const int n = family_.case_number;
+  const int n = case_number_;
   if (hit(back_button)) {
     play_effect(family_.back_sound);
     leave_for(case_selection_scene(director()));
@@ -137,21 +137,9 @@ void LevelSelection::on_touches_ended(const std::vector<Touch>& touches) {
 void LevelSelection::on_back_key() { leave_for(case_selection_scene(director())); }
 
 std::unique_ptr<Scene> level_selection_scene(Director& director, int case_number) {
-  switch (case_number) {
-    case 1:
-      return make_scene<level_screen>(director);
-    case 2:
-      return make_scene<level_screen2>(director);
-    case 3:
-      return make_scene<level_screen3>(director);
-    case 4:
-      return make_scene<level_screen4>(director);
-    case 5:
-      return make_scene<level_screen5>(director);
-    default:
-      log_format(director.logger(), "level selection: there is no case %d", case_number);
-      return nullptr;
-  }
+  if (is_case(case_number)) return make_scene<LevelSelection>(director, case_number);
+  log_format(director.logger(), "level selection: there is no case %d", case_number);
+  return nullptr;
 }
 
 void add_level_selection_assets(std::vector<std::string>& out) {

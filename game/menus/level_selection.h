@@ -5,48 +5,54 @@
 #include <string_view>
 #include <vector>
 
+#include "game/app/game_shape.h"
 #include "game/app/screen.h"
 
 namespace dusk::game {
 
 // What sets one case's level selection apart from the others; everything else is shared.
+// Row n - 1 belongs to case n.
 struct LevelFamily {
-  int case_number;
   std::string_view class_name;
   std::string_view title_image;
-  std::array<std::string_view, 3> level_images;  // level 1, level 2, finale
-  bool back_grows_in;                            // scale 0, then bounces up to 1 after 0.5 s
+  std::array<std::string_view, kSearchLevelsPerCase + 1> level_images;  // level 1, level 2, finale
+  bool back_grows_in;                                                   // scale 0, then bounces up to 1 after 0.5 s
   std::string_view back_sound;
   // Entering level 1 sets the case's level-1 word back to 1 (the next pass raises it again).
   bool resets_level1_word;
 };
 
 // clang-format off
-inline constexpr std::array<LevelFamily, 5> kLevelFamilies{{
+inline constexpr std::array<LevelFamily, kCaseCount> kLevelFamilies{{
     //  class            title               level 1, level 2, finale pictures
     //  back grows in, back sound, level-1 reset
-    {1, "level_screen",  "case-1-title.png", {"case-1-level-1.png", "case-1-level-2.png", "case-1-levelscreen-3.png"},
+    {"level_screen",  "case-1-title.png", {"case-1-level-1.png", "case-1-level-2.png", "case-1-levelscreen-3.png"},
         true,  "buttontap.mp3", true},
-    {2, "level_screen2", "case-2-title.png", {"case-2-level-1.png", "case-2-level-2.png", "case-2-levelscreen-3.png"},
+    {"level_screen2", "case-2-title.png", {"case-2-level-1.png", "case-2-level-2.png", "case-2-levelscreen-3.png"},
         false, "touch.mp3",     true},
-    {3, "level_screen3", "case-3-title.png", {"case-3-level-1.png", "case-3-level-2.png", "case-3-levelscreen-3.png"},
+    {"level_screen3", "case-3-title.png", {"case-3-level-1.png", "case-3-level-2.png", "case-3-levelscreen-3.png"},
         false, "buttontap.mp3", false},
-    {4, "level_screen4", "case-4-title.png", {"case-4-level-1.png", "case-4-level-2.png", "case-4-levelscreen-3.png"},
+    {"level_screen4", "case-4-title.png", {"case-4-level-1.png", "case-4-level-2.png", "case-4-levelscreen-3.png"},
         false, "buttontap.mp3", true},
-    {5, "level_screen5", "case-5-title.png", {"case-5-level-1.png", "case-5-level-2.png", "case-5-levelscreen-3.png"},
+    {"level_screen5", "case-5-title.png", {"case-5-level-1.png", "case-5-level-2.png", "case-5-levelscreen-3.png"},
         false, "buttontap.mp3", true},
 }};
 // clang-format on
-static_assert(kLevelFamilies.size() == 5);
 
 // One case's level selection: two search levels and the finale, level 2 and the finale under
 // locks until the level before them is completed. A per-frame pass follows the case's two
-// stored keys. The five screens are this class bound to their row of kLevelFamilies.
+// stored keys. The five screens are this class bound to their row of kLevelFamilies; each
+// keeps its row's class name.
 class LevelSelection : public Screen {
  public:
-  LevelSelection(Director& director, const LevelFamily& family) : Screen(director), family_(family) {}
+  // `case_number` must be a case of the game (level_selection_scene checks it).
+  LevelSelection(Director& director, int case_number)
+      : Screen(director),
+        case_number_(case_number),
+        family_(kLevelFamilies[static_cast<std::size_t>(case_number - 1)]) {}
   std::string_view class_name() const override { return family_.class_name; }
   const LevelFamily& family() const { return family_; }
+  int case_number() const { return case_number_; }
 
   bool init();
   // Every frame: a stored key of 1 parks its lock at (2000, 2000) and opens the level.
@@ -73,29 +79,8 @@ class LevelSelection : public Screen {
   // Asks for the next scene (a null one, of a module not built yet, changes nothing).
   void leave_for(std::unique_ptr<Scene> next);
 
+  int case_number_;
   const LevelFamily& family_;
-};
-
-// The five screens by their own names (traces and tests tell them apart by class).
-class level_screen final : public LevelSelection {
- public:
-  explicit level_screen(Director& d) : LevelSelection(d, kLevelFamilies[0]) {}
-};
-class level_screen2 final : public LevelSelection {
- public:
-  explicit level_screen2(Director& d) : LevelSelection(d, kLevelFamilies[1]) {}
-};
-class level_screen3 final : public LevelSelection {
- public:
-  explicit level_screen3(Director& d) : LevelSelection(d, kLevelFamilies[2]) {}
-};
-class level_screen4 final : public LevelSelection {
- public:
-  explicit level_screen4(Director& d) : LevelSelection(d, kLevelFamilies[3]) {}
-};
-class level_screen5 final : public LevelSelection {
- public:
-  explicit level_screen5(Director& d) : LevelSelection(d, kLevelFamilies[4]) {}
 };
 
 }  // namespace dusk::game

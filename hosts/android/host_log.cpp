@@ -9,6 +9,10 @@
 namespace dusk::android {
 
 void HostLog::write(std::string_view line) {
+  if (keep_) {
+    kept_.append(line);
+    kept_ += '\n';
+  }
 #if defined(__ANDROID__)
   __android_log_print(ANDROID_LOG_DEBUG, "duskledger", "%.*s", static_cast<int>(line.size()), line.data());
 #else

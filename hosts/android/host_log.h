@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -12,6 +14,14 @@ namespace dusk::android {
 class HostLog final : public Log {
  public:
   void write(std::string_view line) override;
+
+  // Test builds: also keep every line until take_kept() hands them over, one a line.
+  void set_keep(bool keep) { keep_ = keep; }
+  std::string take_kept() { return std::exchange(kept_, {}); }
+
+ private:
+  bool keep_ = false;
+  std::string kept_;
 };
 
 }  // namespace dusk::android

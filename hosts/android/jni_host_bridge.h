@@ -28,11 +28,6 @@ class JniHostBridge final : public HostBridge {
                         std::optional<std::int64_t> long_arg = std::nullopt) override;
 
  private:
-  // The calling thread's JNIEnv; attaches a thread the JVM does not know (detached again
-  // when the thread ends).
-  JNIEnv* current_env();
-  void report_exception(JNIEnv* env, const std::string& method);
-
   JavaVM* vm_;
   jclass host_class_;
   std::string class_path_;

@@ -20,8 +20,9 @@ std::string pick(const std::string& given, const char* env_name, const char* fal
   return env && *env ? std::string(env) : std::string(fallback);
 }
 
-// The GLES2 renderer on a device; the null one (sizes only, draws nothing) in the JVM test,
-// in builds without GLES2, and whenever DUSK_HEADLESS=1.
+// The GLES2 renderer (it needs the host's GL context current); the null one (sizes only, draws
+// nothing) in builds without GLES2 and whenever DUSK_HEADLESS=1, as in the JVM tests that
+// give the library no GL context.
 std::unique_ptr<Renderer> make_renderer(Log& log) {
   const char* headless = std::getenv("DUSK_HEADLESS");
   const bool want_null = headless && std::strcmp(headless, "1") == 0;
@@ -35,27 +36,37 @@ std::unique_ptr<Renderer> make_renderer(Log& log) {
 
 }  // namespace
 
-NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, jclass host_class, Log& log)
+NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, JavaClasses classes, Log& log)
     : log_(log),
       renderer_(make_renderer(log)),
       store_(pick(config.data_dir, "DUSK_DATA_DIR", "."), log),
-      bridge_(vm, host_class, game::AppActivityClassName, log),
-      director_(Services{*renderer_, audio_, store_, bridge_, log, random_,
-                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}),
-      game_(director_) {
-  log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(), director_.assets_dir().c_str());
+      audio_(vm, classes.audio, pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets"), log),
+      bridge_(vm, classes.host, game::AppActivityClassName, log),
+      session_(Services{*renderer_, audio_, store_, bridge_, log, random_,
+                        pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
+  log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),
+             session_.director().assets_dir().c_str());
 }
 
-void NativeApp::pause() {
-  if (paused_) return;
-  paused_ = true;
-  game_.on_background();
+void NativeApp::surface_created(int width, int height) {
+  session_.surface_created(width, height);
+  // Making a surface (and reloading every texture) takes a while; the frame after it must
+  // not count that time as play.
+  clock_.restart();
 }
+
+void NativeApp::render(std::int64_t now_ns) {
+  // In the background nothing runs; the clock restarts at resume.
+  if (session_.backgrounded()) return;
+  session_.step(clock_.step(now_ns, director().animation_interval()));
+}
+
+void NativeApp::pause() { session_.enter_background(); }
 
 void NativeApp::resume() {
-  if (!paused_) return;
-  paused_ = false;
-  game_.on_foreground();
+  if (!session_.backgrounded()) return;
+  clock_.restart();  // the time in the background is not play time
+  session_.enter_foreground();
 }
 
 }  // namespace dusk::android

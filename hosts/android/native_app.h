@@ -2,16 +2,19 @@
 
 #include <jni.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_settings_store.h"
+#include "engine/frame_clock.h"
 #include "engine/random.h"
 #include "engine/renderer.h"
-#include "game/app/game.h"
+#include "hosts/android/jni_audio.h"
 #include "hosts/android/jni_host_bridge.h"
+#include "hosts/kit/game_session.h"
 
 namespace dusk::android {
 
@@ -22,20 +25,31 @@ struct NativeConfig {
   std::string assets_dir;
 };
 
+// The Java classes JNI_OnLoad found (global references, or null when the app lacks one).
+struct JavaClasses {
+  jclass host = nullptr;
+  jclass audio = nullptr;
+};
+
 // Everything the library owns for the life of the process: the outside world as the
-// Android host provides it, one Director and one Game. Made by the first native-init call
+// Android host provides it, and the game session on it. Made by the first native-init call
 // and never destroyed: the JVM may exit while its threads still run, so no destructor can
 // safely tear the game down.
 class NativeApp {
  public:
-  NativeApp(const NativeConfig& config, JavaVM* vm, jclass host_class, Log& log);
+  NativeApp(const NativeConfig& config, JavaVM* vm, JavaClasses classes, Log& log);
   NativeApp(const NativeApp&) = delete;
   NativeApp& operator=(const NativeApp&) = delete;
 
-  Director& director() { return director_; }
-  game::Game& game() { return game_; }
+  kit::GameSession& session() { return session_; }
+  Director& director() { return session_.director(); }
   HostBridge& host() { return bridge_; }
 
+  // The native-init entry: starts the game, or restores graphics on a re-created surface.
+  void surface_created(int width, int height);
+  // One frame at `now_ns` on the host's monotonic clock; advances by the real time since the
+  // previous frame (see FrameClock).
+  void render(std::int64_t now_ns);
   // Pause and resume as the activity reports them; a repeated report changes nothing.
   void pause();
   void resume();
@@ -43,14 +57,12 @@ class NativeApp {
  private:
   Log& log_;
   std::unique_ptr<Renderer> renderer_;
-  // Sound on Android would be OpenSL ES or AAudio; this build plays none.
-  NullAudio audio_;
   FileSettingsStore store_;
+  JniAudio audio_;
   JniHostBridge bridge_;
   Mt19937Random random_;
-  Director director_;
-  game::Game game_;
-  bool paused_ = false;
+  kit::GameSession session_;
+  FrameClock clock_;
 };
 
 }  // namespace dusk::android

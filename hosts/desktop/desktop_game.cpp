@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "hosts/desktop/screenshot.h"
-#include "hosts/headless/host.h"
 
 namespace dusk::desktop {
 
@@ -43,8 +42,7 @@ DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log
       store_(options.data_dir, log),
       bridge_(log),
       random_(options.seed),
-      director_(Services{renderer_, audio_, store_, bridge_, log, random_, options.assets_dir}),
-      game_(director_) {
+      session_(Services{renderer_, audio_, store_, bridge_, log, random_, options.assets_dir}) {
   // Nobody watches an offscreen window: replays there run as fast as they can.
   const char* driver = SDL_GetCurrentVideoDriver();
   pace_replays_ = !(driver && std::string_view(driver) == "offscreen");
@@ -58,7 +56,7 @@ DesktopGame::~DesktopGame() { store_.flush(); }
 void DesktopGame::start() {
   int dw = 0, dh = 0;
   update_sizes(&dw, &dh);
-  game_.native_init(dw, dh);
+  session_.surface_created(dw, dh);
 }
 
 void DesktopGame::run_interactive() {
@@ -66,8 +64,8 @@ void DesktopGame::run_interactive() {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   double pending = 0;
-  while (!quit_ && !director_.ended()) {
-    if (backgrounded_) SDL_WaitEventTimeout(nullptr, 100);  // nothing runs; do not spin
+  while (!stopped()) {
+    if (session_.backgrounded()) SDL_WaitEventTimeout(nullptr, 100);  // nothing runs; do not spin
     pump_events(false);
     const Uint64 now = SDL_GetPerformanceCounter();
     pending = std::min(pending + static_cast<double>(now - last) / freq, kMaxCatchUpFrames * kFrame);
@@ -85,70 +83,17 @@ void DesktopGame::run_interactive() {
   }
 }
 
-bool DesktopGame::run_replay(const std::vector<headless::Command>& commands) {
-  using K = headless::Command::Kind;
+bool DesktopGame::run_replay(const std::vector<kit::Command>& commands) {
   replaying_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{replaying_};
-  for (const auto& c : commands) {
-    if (quit_ || director_.ended()) return false;
-    const Vec2 design{static_cast<float>(c.a), static_cast<float>(c.b)};
-    switch (c.kind) {
-      case K::kWait:
-        frames(static_cast<int>(std::lround(c.a * 60.0)));
-        break;
-      case K::kFrames:
-        frames(static_cast<int>(c.a));
-        break;
-      case K::kTap:
-        touch(HostEvent::Kind::kTouchBegan, design);
-        touch(HostEvent::Kind::kTouchEnded, design);
-        break;
-      case K::kDown:
-        touch(HostEvent::Kind::kTouchBegan, design);
-        break;
-      case K::kMove:
-        touch(HostEvent::Kind::kTouchMoved, design);
-        break;
-      case K::kUp:
-        touch(HostEvent::Kind::kTouchEnded, design);
-        break;
-      case K::kBack:
-        director_.back_key();
-        break;
-      case K::kPause:
-        go_background();
-        break;
-      case K::kResume:
-        go_foreground();
-        break;
-      case K::kSurface:
-        lose_context(static_cast<int>(c.a), static_cast<int>(c.b));
-        break;
-      case K::kDump:
-        if (Scene* s = director_.running_scene(); s && s->layer())
-          for (const auto& n : s->layer()->children()) print("node", headless::describe_node(*n));
-        break;
-      case K::kStore: {
-        auto snap = store_.snapshot();
-        std::vector<std::pair<std::string, int>> sorted(snap.begin(), snap.end());
-        std::sort(sorted.begin(), sorted.end());
-        for (auto& [k, v] : sorted) print("key", k + "=" + std::to_string(v));
-        break;
-      }
-      case K::kQuit:
-        return false;
-    }
-  }
-  return true;
+  const bool finished = kit::play_replay(*this, commands);
+  replaying_ = false;
+  return finished;
 }
 
 bool DesktopGame::screenshot(const std::string& path) {
   int dw = 0, dh = 0;
   window_.drawable_size(&dw, &dh);
-  director_.draw_frame();
+  session_.director().draw_frame();
   const bool ok = save_screenshot(path, dw, dh, log_);
   window_.swap();
   return ok;
@@ -162,11 +107,7 @@ void DesktopGame::update_sizes(int* dw, int* dh) {
 }
 
 // One fixed step; true when it drew (a backgrounded game draws nothing).
-bool DesktopGame::advance_frame() {
-  const long before = director_.frames();
-  director_.main_loop(kFrame);
-  return director_.frames() != before;
-}
+bool DesktopGame::advance_frame() { return session_.step(kFrame); }
 
 void DesktopGame::frames(int n) {
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -191,10 +132,6 @@ void DesktopGame::frames(int n) {
   }
 }
 
-// A replay's touch at a design point, converted to view pixels of the drawable so the game's
-// own conversion runs as for the mouse.
-void DesktopGame::touch(HostEvent::Kind kind, Vec2 design) { apply({kind, director_.convert_to_view(design)}); }
-
 void DesktopGame::pump_events(bool replaying) {
   if (title_back_at_ != 0 && SDL_GetTicks64() >= title_back_at_) restore_title();
   SDL_Event e;
@@ -217,16 +154,16 @@ void DesktopGame::apply(const HostEvent& ev) {
   if (ev.kind == HostEvent::Kind::kTouchBegan || ev.kind == HostEvent::Kind::kTouchMoved) last_touch_ = ev.point;
   switch (ev.kind) {
     case HostEvent::Kind::kTouchBegan:
-      director_.touches_began(touches);
+      session_.touches_began(touches);
       break;
     case HostEvent::Kind::kTouchMoved:
-      director_.touches_moved(touches);
+      session_.touches_moved(touches);
       break;
     case HostEvent::Kind::kTouchEnded:
-      director_.touches_ended(touches);
+      session_.touches_ended(touches);
       break;
     case HostEvent::Kind::kBack:
-      director_.back_key();
+      session_.back_key();
       break;
     case HostEvent::Kind::kBackground:
       go_background();
@@ -238,7 +175,7 @@ void DesktopGame::apply(const HostEvent& ev) {
       int dw = 0, dh = 0;
       update_sizes(&dw, &dh);
       // The design space stays 1024 x 768; only the surface it is stretched over changes.
-      director_.set_frame_size({static_cast<float>(dw), static_cast<float>(dh)});
+      session_.director().set_frame_size({static_cast<float>(dw), static_cast<float>(dh)});
       break;
     }
     case HostEvent::Kind::kToggleFullscreen:
@@ -252,21 +189,18 @@ void DesktopGame::apply(const HostEvent& ev) {
 
 // Minimising and losing focus both send the game away; it hears about it once.
 void DesktopGame::go_background() {
-  if (backgrounded_) return;
+  if (session_.backgrounded()) return;
   if (mapper_.touch_down()) {
     // A drag cut short by the window going away ends here, as a phone cancels it.
-    director_.touches_cancelled({{0, last_touch_}});
+    session_.touches_cancelled({{0, last_touch_}});
     mapper_.release_touch();
   }
-  backgrounded_ = true;
-  game_.on_background();
+  session_.enter_background();
 }
 
 void DesktopGame::go_foreground() {
-  if (!backgrounded_) return;
   if (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) return;
-  backgrounded_ = false;
-  game_.on_foreground();
+  session_.enter_foreground();
 }
 
 // The `surface W H` command: the window takes that size (a full-screen window keeps the
@@ -281,7 +215,7 @@ void DesktopGame::lose_context(int width, int height) {
   }
   int dw = 0, dh = 0;
   update_sizes(&dw, &dh);
-  game_.native_init(dw, dh);
+  session_.surface_created(dw, dh);
 }
 
 // The main menu's Back key. In a replay the script is the player and cannot answer, so the
@@ -316,8 +250,9 @@ void DesktopGame::restore_title() {
   title_back_at_ = 0;
 }
 
-void DesktopGame::print(const char* kind, const std::string& text) {
-  std::printf("%.3f %s: %s\n", static_cast<double>(director_.frames()) * kFrame, kind, text.c_str());
+void DesktopGame::print(std::string_view kind, std::string_view text) {
+  std::printf("%.3f %.*s: %.*s\n", static_cast<double>(session_.director().frames()) * kFrame,
+              static_cast<int>(kind.size()), kind.data(), static_cast<int>(text.size()), text.data());
   std::fflush(stdout);
 }
 

@@ -12,22 +12,22 @@
 #include "engine/gles2/gles2_renderer.h"
 #include "engine/log.h"
 #include "engine/random.h"
-#include "game/app/game.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/input_mapper.h"
 #include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_gl_window.h"
-#include "hosts/headless/script.h"
+#include "hosts/kit/game_session.h"
+#include "hosts/kit/replay.h"
 
 namespace dusk::desktop {
 
-// Everything the game runs on, wired the desktop's way, and the frame loop around it: fixed
-// steps of 1/60 s against the real clock, window events turned into the phone's entries.
-// The window's GL context must be current.
-class DesktopGame {
+// Everything the game runs on, wired the desktop's way, and the frame loop around the kit's
+// step: fixed steps of 1/60 s against the real clock, window events turned into the phone's
+// entries. The window's GL context must be current.
+class DesktopGame final : public kit::ReplayHost {
  public:
-  static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr double kFrame = kit::GameSession::kFrame;
   // After a stall (a debugger, a dragged window) at most this many frames are caught up; the
   // rest of the lost time is dropped rather than raced through.
   static constexpr int kMaxCatchUpFrames = 5;
@@ -41,7 +41,7 @@ class DesktopGame {
 
   // `options` must have its folders filled in (run_desktop does that).
   DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log& log);
-  ~DesktopGame();
+  ~DesktopGame() override;
   DesktopGame(const DesktopGame&) = delete;
   DesktopGame& operator=(const DesktopGame&) = delete;
 
@@ -51,28 +51,33 @@ class DesktopGame {
   void run_interactive();
   // Runs a replay against the window: waits advance frames, touches go in as view pixels.
   // False when a `quit` or a closed window ended it early.
-  bool run_replay(const std::vector<headless::Command>& commands);
+  bool run_replay(const std::vector<kit::Command>& commands);
   // Draws the current state once more and saves it before it is shown.
   bool screenshot(const std::string& path);
   // Replaces the message box that asks whether to quit (tests have no display to show it on).
   void set_quit_dialog(std::function<QuitAnswer()> ask) { ask_quit_ = std::move(ask); }
 
-  Director& director() { return director_; }
+  Director& director() { return session_.director(); }
   SdlAudio& audio() { return audio_; }
   gles2::Gles2Renderer& renderer() { return renderer_; }
-  bool backgrounded() const { return backgrounded_; }
+  bool backgrounded() const { return session_.backgrounded(); }
+
+  // kit::ReplayHost: frames paced to the real clock (unless offscreen), a real context loss.
+  kit::GameSession& session() override { return session_; }
+  void advance_frames(int n) override { frames(n); }
+  void recreate_surface(int width, int height) override { lose_context(width, height); }
+  void print(std::string_view kind, std::string_view text) override;
+  bool stopped() const override { return quit_ || session_.director().ended(); }
 
  private:
   void update_sizes(int* dw, int* dh);
   bool advance_frame();
   void frames(int n);
-  void touch(HostEvent::Kind kind, Vec2 design);
   void pump_events(bool replaying);
   void apply(const HostEvent& ev);
   void go_background();
   void go_foreground();
   void lose_context(int width, int height);
-  void print(const char* kind, const std::string& text);
   void exit_dialog();
   void tell_service(std::string_view on_a_phone);
   void restore_title();
@@ -84,11 +89,9 @@ class DesktopGame {
   FileSettingsStore store_;
   DesktopHostBridge bridge_;
   Mt19937Random random_;
-  Director director_;
-  game::Game game_;
+  kit::GameSession session_;
   InputMapper mapper_;
   Vec2 last_touch_;
-  bool backgrounded_ = false;
   bool quit_ = false;
   bool pace_replays_ = true;
   bool replaying_ = false;

@@ -9,15 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <memory>
 #include <vector>
 
+#include "engine/folder_lock.h"
 #include "engine/log.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_log.h"
 #include "hosts/desktop/sdl_gl_window.h"
-#include "hosts/headless/script.h"
+#include "hosts/kit/replay.h"
 
 namespace dusk::desktop {
 
@@ -60,17 +61,12 @@ int run_desktop(const DesktopOptions& given) {
   if (options.assets_dir.empty()) options.assets_dir = default_assets_dir();
   if (options.data_dir.empty()) options.data_dir = default_data_dir();
 
-  std::vector<headless::Command> commands;
+  std::vector<kit::Command> commands;
   if (!options.replay_file.empty()) {
-    std::ifstream in(options.replay_file);
-    if (!in) {
-      std::fprintf(stderr, "duskledger: cannot read the replay \"%s\"\n", options.replay_file.c_str());
-      return 2;
-    }
-    headless::ScriptError error;
-    auto parsed = headless::parse_script(in, &error);
+    std::string message;
+    auto parsed = kit::load_script(options.replay_file, std::cin, &message);
     if (!parsed) {
-      std::fprintf(stderr, "duskledger: %s: %s\n", options.replay_file.c_str(), error.message.c_str());
+      std::fprintf(stderr, "duskledger: %s\n", message.c_str());
       return 2;
     }
     commands = std::move(*parsed);
@@ -82,10 +78,25 @@ int run_desktop(const DesktopOptions& given) {
   }
   std::error_code ec;
   std::filesystem::create_directories(options.data_dir, ec);
+  // Held until the game has made its last save: a second copy on the same folder would save
+  // progress the first one does not know about, and the other way round.
+  const FolderLock lock(options.data_dir);
+  if (lock.state() == FolderLock::State::kTaken) {
+    std::fprintf(stderr,
+                 "duskledger: the game is already running with the data folder \"%s\".\n"
+                 "Close that copy first, or give this one another folder with --data-dir DIR.\n",
+                 options.data_dir.c_str());
+    return kExitFolderInUse;
+  }
+  // Opened once the folder is ours: the log is written afresh, and must not cut the log of a
+  // copy that is still running.
   DesktopLog log(ec ? std::string() : options.data_dir, options.verbose);
   if (ec)
     log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
                ec.message().c_str());
+  if (lock.state() == FolderLock::State::kUnavailable && !ec)
+    log_format(log, "desktop: cannot lock \"%s\" (%s); another copy of the game could use it too",
+               options.data_dir.c_str(), lock.reason().c_str());
 
   // EGL under X11 is what Android uses; an environment setting still wins over this.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");

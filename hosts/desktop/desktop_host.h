@@ -27,8 +27,12 @@ std::string default_assets_dir();
 // $XDG_DATA_HOME/duskledger, else ~/.local/share/duskledger (not created here).
 std::string default_data_dir();
 
+// Exit status when another copy of the game already plays on the data folder.
+inline constexpr int kExitFolderInUse = 3;
+
 // Opens the window and plays until it is closed (or the replay ends). Returns the process
-// exit status: 0, 1 when there is no display or no GL, 2 for a bad replay script.
+// exit status: 0, 1 when there is no display or no GL, 2 for a bad replay script,
+// kExitFolderInUse when the data folder is taken (nothing in it is touched then).
 int run_desktop(const DesktopOptions& options);
 
 }  // namespace dusk::desktop

@@ -48,6 +48,11 @@ bool parse_desktop_options(int argc, char** argv, int first, DesktopOptions* out
       if (!value(&out->assets_dir)) return false;
     } else if (arg == "--data-dir") {
       if (!value(&out->data_dir)) return false;
+      // Empty would mean the default folder: the player's real progress, not a test's.
+      if (out->data_dir.empty()) {
+        *error = "--data-dir needs a folder name, not an empty one";
+        return false;
+      }
     } else if (arg == "--replay") {
       if (!value(&out->replay_file)) return false;
     } else if (arg == "--screenshot") {

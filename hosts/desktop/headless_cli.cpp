@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <system_error>
@@ -164,24 +163,16 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   }
 
   // The whole script is read before the game starts, so a bad line costs no half run.
-  headless::ScriptError script_error;
   std::optional<std::vector<headless::Command>> commands;
   if (opt.monkey_seconds) {
     commands.emplace();
-  } else if (opt.replay == "-") {
-    commands = headless::parse_script(in, &script_error);
   } else {
-    std::ifstream file(opt.replay);
-    if (!file) {
-      err << "duskledger: cannot open replay script '" << opt.replay << "'\n";
+    std::string message;
+    commands = kit::load_script(opt.replay, in, &message);
+    if (!commands) {
+      err << "duskledger: " << message << '\n';
       return kExitBadInput;
     }
-    commands = headless::parse_script(file, &script_error);
-  }
-  if (!commands) {
-    err << "duskledger: " << (opt.replay == "-" ? std::string("<stdin>") : opt.replay) << ": " << script_error.message
-        << '\n';
-    return kExitBadInput;
   }
 
   std::optional<TempDataDir> temp;
@@ -202,9 +193,8 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   const bool trace = opt.trace.value_or(!opt.summary);
   host_options.trace_out = trace ? &out : nullptr;
 
-  std::unique_ptr<game::Game> game;
   {
-    headless::HeadlessHost host(host_options, game_hooks(game));
+    headless::HeadlessHost host(host_options);
     // The trace streams out; keeping every line as well would only grow with long replays.
     host.trace().set_keep(false);
     if (opt.monkey_seconds) {

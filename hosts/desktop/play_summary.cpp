@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/app/game_shape.h"
 #include "game/app/progress.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
@@ -30,18 +31,21 @@ bool split_set(std::string_view text, std::string_view* key, std::string_view* v
   return true;
 }
 
+std::string level_title(game::LevelPlace place) {
+  return "case " + std::to_string(place.case_number) + " level " + std::to_string(place.level);
+}
+
 }  // namespace
 
 std::string screen_title(std::string_view class_name) {
   if (class_name == "HelloWorld") return "main menu";
   if (class_name == "Description") return "help";
   if (class_name == "Case_screen") return "case selection";
-  for (const game::LevelFamily& f : game::kLevelFamilies)
-    if (f.class_name == class_name) return "case " + std::to_string(f.case_number) + " levels";
+  for (std::size_t i = 0; i < game::kLevelFamilies.size(); ++i)
+    if (game::kLevelFamilies[i].class_name == class_name) return "case " + std::to_string(i + 1) + " levels";
   for (const game::LevelRecord& r : game::kLevelRecords)
-    if (r.class_name == class_name)
-      return "case " + std::to_string(r.case_number) + " level " + std::to_string(r.level);
-  for (int n = 1; n <= 5; ++n)
+    if (r.class_name == class_name) return level_title(game::place_of(r));
+  for (int n = 1; n <= game::kCaseCount; ++n)
     if (game::case_record(n).class_name == class_name) return "case " + std::to_string(n) + " finale";
   return std::string(class_name);
 }
@@ -53,9 +57,11 @@ void PlaySummary::see(std::string_view kind, std::string_view text) {
   } else if (kind == "sound" && text == "findclue.mp3") {
     ++finds_;
   } else if (std::string_view key, value; kind == "store" && split_set(text, &key, &value) && value == "1") {
-    for (const game::LevelRecord& r : game::kLevelRecords)
-      if (r.key == key) won_.push_back("case " + std::to_string(r.case_number) + " level " + std::to_string(r.level));
-    for (int n = 1; n <= 5; ++n)
+    for (int i = 0; i < game::kSearchLevelCount; ++i) {
+      const game::LevelPlace place = game::level_place(i);
+      if (key == game::level_key(place.case_number, place.level)) won_.push_back(level_title(place));
+    }
+    for (int n = 1; n <= game::kCaseCount; ++n)
       if (key == game::case_key(n)) solved_.push_back(n);
   }
 }

@@ -168,8 +168,13 @@ void SdlAudio::play_effect(std::string_view file) {
 }
 
 void SdlAudio::set_effects_volume(float volume) {
-  // Applies from the next effect on; effects are short.
   effects_volume_ = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+  if (!open_) return;
+  // The mixer reads a chunk's volume on every pass, so this reaches effects already playing:
+  // muting silences a whistle at once, as on the phone.
+  const int v = mixer_volume(effects_volume_);
+  for (auto& [file, chunk] : chunks_)
+    if (chunk) Mix_VolumeChunk(chunk, v);
 }
 
 }  // namespace dusk::desktop

@@ -38,9 +38,8 @@ bool HeadlessStore::flush() {
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
-HeadlessHost::HeadlessHost(HostOptions options, GameHooks hooks)
+HeadlessHost::HeadlessHost(HostOptions options)
     : options_(std::move(options)),
-      hooks_(std::move(hooks)),
       trace_([this] { return now(); }),
       renderer_(options_.decode_images),
       audio_(trace_, options_.audio_backend),
@@ -48,47 +47,42 @@ HeadlessHost::HeadlessHost(HostOptions options, GameHooks hooks)
       recording_store_(store_, trace_),
       bridge_(trace_),
       log_(trace_),
-      random_(options_.seed),
-      surface_w_(options_.width),
-      surface_h_(options_.height) {
+      random_(options_.seed) {
   trace_.set_stream(options_.trace_out);
   bridge_.set_missing({options_.host_missing.begin(), options_.host_missing.end()});
-  director_ = std::make_unique<Director>(
-      Services{renderer_, audio_, recording_store_, bridge_, log_, random_, options_.assets_dir});
-  director_->on_scene_changed = [this](Scene& s) {
+  session_ = std::make_unique<kit::GameSession>(
+      Services{renderer_, audio_, recording_store_, bridge_, log_, random_, options_.assets_dir}, options_.launch);
+  session_->director().on_scene_changed = [this](Scene& s) {
     if (Layer* l = s.layer()) trace_.emit("scene", l->class_name());
   };
 }
 
-HeadlessHost::~HeadlessHost() { director_.reset(); }
+HeadlessHost::~HeadlessHost() { session_.reset(); }
 
-void HeadlessHost::surface(int width, int height) {
-  surface_w_ = width;
-  surface_h_ = height;
-  if (hooks_.native_init) hooks_.native_init(*director_, width, height);
-}
+void HeadlessHost::surface(int width, int height) { session_->surface_created(width, height); }
 
 void HeadlessHost::frames(int n) {
   for (int i = 0; i < n; ++i) {
     ++frame_count_;
     // A backgrounded game gets no frames; the clock still runs, as on a phone.
-    director_->main_loop(kFrame);
+    session_->step(kFrame);
   }
 }
 
 void HeadlessHost::wait(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
 
-Vec2 HeadlessHost::to_view(float x, float y) const {
-  return {x * static_cast<float>(surface_w_) / 1024.0f,
-          static_cast<float>(surface_h_) - y * static_cast<float>(surface_h_) / 768.0f};
-}
-
 void HeadlessHost::touch(int phase, float x, float y) {
-  std::vector<Touch> t{{0, to_view(x, y)}};
+  const std::vector<Touch> t{{0, kit::design_to_view(*session_, {x, y})}};
   switch (phase) {
-    case 0: director_->touches_began(t); break;
-    case 1: director_->touches_moved(t); break;
-    default: director_->touches_ended(t); break;
+    case 0:
+      session_->touches_began(t);
+      break;
+    case 1:
+      session_->touches_moved(t);
+      break;
+    default:
+      session_->touches_ended(t);
+      break;
   }
 }
 
@@ -99,46 +93,12 @@ void HeadlessHost::tap(float x, float y) {
 void HeadlessHost::down(float x, float y) { touch(0, x, y); }
 void HeadlessHost::move(float x, float y) { touch(1, x, y); }
 void HeadlessHost::up(float x, float y) { touch(2, x, y); }
-void HeadlessHost::back() { director_->back_key(); }
-void HeadlessHost::pause() {
-  if (hooks_.on_background) hooks_.on_background(*director_);
-}
-void HeadlessHost::resume() {
-  if (hooks_.on_foreground) hooks_.on_foreground(*director_);
-}
+void HeadlessHost::back() { session_->back_key(); }
+void HeadlessHost::pause() { session_->enter_background(); }
+void HeadlessHost::resume() { session_->enter_foreground(); }
 
-Layer* HeadlessHost::layer() const {
-  Scene* s = director_->running_scene();
-  return s ? s->layer() : nullptr;
-}
+std::vector<std::string> HeadlessHost::dump() const { return kit::dump_lines(*session_); }
 
-std::string describe_node(const Node& n) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, " pos=(%.2f,%.2f) scale=(%.2f,%.2f) rot=%.2f opacity=%d visible=%d z=%d",
-                static_cast<double>(n.position().x), static_cast<double>(n.position().y),
-                static_cast<double>(n.scale_x()), static_cast<double>(n.scale_y()),
-                static_cast<double>(n.rotation()), n.opacity(), n.visible() ? 1 : 0, n.z_order());
-  std::string out = n.name().empty() ? std::string("(unnamed)") : n.name();
-  const std::string what = n.describe();
-  if (!what.empty()) out += " " + what;
-  out += buf;
-  return out;
-}
-
-std::vector<std::string> HeadlessHost::dump() const {
-  std::vector<std::string> out;
-  if (Layer* l = layer())
-    for (const auto& c : l->children()) out.push_back(describe_node(*c));
-  return out;
-}
-
-std::vector<std::string> HeadlessHost::store_lines() const {
-  auto snap = recording_store_.snapshot();
-  std::vector<std::pair<std::string, int>> sorted(snap.begin(), snap.end());
-  std::sort(sorted.begin(), sorted.end());
-  std::vector<std::string> out;
-  for (auto& [k, v] : sorted) out.push_back(k + "=" + std::to_string(v));
-  return out;
-}
+std::vector<std::string> HeadlessHost::store_lines() const { return kit::store_lines(*session_); }
 
 }  // namespace dusk::headless

@@ -10,15 +10,10 @@
 #include "engine/director.h"
 #include "hosts/headless/recorders.h"
 #include "hosts/headless/trace.h"
+#include "hosts/kit/game_session.h"
+#include "hosts/kit/replay.h"
 
 namespace dusk::headless {
-
-// The entries a Java host would call, bound to the game by whoever builds the host.
-struct GameHooks {
-  std::function<void(Director&, int width, int height)> native_init;
-  std::function<void(Director&)> on_background;
-  std::function<void(Director&)> on_foreground;
-};
 
 // A settings store kept in memory and, when given a folder, in "settings.txt" there
 // (key=value lines), so a test can "restart" by opening the same folder again.
@@ -33,24 +28,25 @@ class HeadlessStore final : public MemorySettingsStore {
 
 struct HostOptions {
   std::string assets_dir;
-  std::string data_dir;                  // empty: memory only
+  std::string data_dir;  // empty: memory only
   std::uint32_t seed = 1;
-  int width = 1024, height = 768;        // surface in pixels
-  std::vector<std::string> host_missing; // host methods the simulated host lacks
+  int width = 1024, height = 768;         // surface in pixels
+  std::vector<std::string> host_missing;  // host methods the simulated host lacks
   std::ostream* trace_out = nullptr;
-  bool decode_images = false;            // decode every image, as a device would
-  Audio* audio_backend = nullptr;        // also play through this (e.g. a real mixer)
+  bool decode_images = false;      // decode every image, as a device would
+  Audio* audio_backend = nullptr;  // also play through this (e.g. a real mixer)
+  kit::Launch launch;              // empty: the game itself starts on the first surface
 };
 
 // The game with no window and no audio device, on a virtual clock of frames of exactly
 // 1/60 s, driven the way the Java host drives it. Input is given in design points and
 // delivered as view pixels of the surface, so the real conversion runs.
-class HeadlessHost {
+class HeadlessHost final : public kit::ReplayHost {
  public:
-  static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr double kFrame = kit::GameSession::kFrame;
 
-  HeadlessHost(HostOptions options, GameHooks hooks);
-  ~HeadlessHost();
+  explicit HeadlessHost(HostOptions options);
+  ~HeadlessHost() override;
 
   // The native-init entry with the surface size (the first call starts the game).
   void surface(int width, int height);
@@ -75,7 +71,8 @@ class HeadlessHost {
   // "KEY=VALUE" sorted by key.
   std::vector<std::string> store_lines() const;
 
-  Director& director() { return *director_; }
+  kit::GameSession& session() override { return *session_; }
+  Director& director() { return session_->director(); }
   Trace& trace() { return trace_; }
   NullRenderer& renderer() { return renderer_; }
   RecordingAudio& audio() { return audio_; }
@@ -83,14 +80,17 @@ class HeadlessHost {
   RecordingLog& log() { return log_; }
   SettingsStore& store() { return recording_store_; }
   const std::vector<std::string>& store_writes() const { return recording_store_.writes(); }
-  Layer* layer() const;
+  Layer* layer() const { return session_->layer(); }
+
+  // kit::ReplayHost: the virtual clock, the simulated surface and the trace.
+  void advance_frames(int n) override { frames(n); }
+  void recreate_surface(int width, int height) override { surface(width, height); }
+  void print(std::string_view kind, std::string_view text) override { trace_.emit(kind, text); }
 
  private:
-  Vec2 to_view(float x, float y) const;
   void touch(int phase, float x, float y);
 
   HostOptions options_;
-  GameHooks hooks_;
   long frame_count_ = 0;
   Trace trace_;
   NullRenderer renderer_;
@@ -100,11 +100,9 @@ class HeadlessHost {
   RecordingHostBridge bridge_;
   RecordingLog log_;
   Mt19937Random random_;
-  std::unique_ptr<Director> director_;
-  int surface_w_, surface_h_;
+  std::unique_ptr<kit::GameSession> session_;
 };
 
-// Formats one node as the scene dump prints it.
-std::string describe_node(const Node& node);
+using kit::describe_node;
 
 }  // namespace dusk::headless

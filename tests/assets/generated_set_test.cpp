@@ -21,6 +21,7 @@
 #include "assets/asset_check.h"
 #include "assets/generator/generate.h"
 #include "assets/manifest.h"
+#include "engine/image_index.h"
 
 namespace dusk::assets {
 namespace {
@@ -81,7 +82,10 @@ Mp3Walk walk_mp3(const std::vector<std::uint8_t>& b) {
   return walk;
 }
 
-TEST(GeneratedSet, EveryImageDecodesAtItsManifestSize) {
+TEST(GeneratedSet, EveryImageDecodesAtItsManifestSizeWhichTheSizeIndexGives) {
+  std::vector<std::string> problems;
+  const ImageSizeIndex index = ImageSizeIndex::load((kSet / kImageSizeIndexFile).string(), ImageLimits{}, &problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
   int images = 0;
   for (const AssetEntry& e : asset_manifest()) {
     if (e.kind != AssetKind::kImage) continue;
@@ -97,10 +101,14 @@ TEST(GeneratedSet, EveryImageDecodesAtItsManifestSize) {
     stbi_image_free(data);
     EXPECT_EQ(w, e.width) << e.name;
     EXPECT_EQ(h, e.height) << e.name;
+    const ImageSize* indexed = index.find(e.name);
+    ASSERT_NE(indexed, nullptr) << e.name << " is not in the size index";
+    EXPECT_EQ(std::pair(indexed->width, indexed->height), std::pair(w, h)) << e.name;
     EXPECT_GE(colours.size(), e.family == AssetFamily::kSilhouette ? 2u : 3u) << e.name << " is blank";
     ++images;
   }
   EXPECT_GT(images, 400);
+  EXPECT_EQ(index.size(), static_cast<std::size_t>(images));
 }
 
 TEST(GeneratedSet, SoundsAreWholeMp3StreamsOfTheirOwn) {
@@ -266,7 +274,7 @@ TEST(GeneratedSet, GeneratingAgainGivesTheSameBytesAndRewritesNothing) {
   const int threads = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
   const GenerateReport first = generate_assets(dir, DUSK_TEST_FONT, threads);
   ASSERT_TRUE(first.errors.empty()) << first.errors.front();
-  EXPECT_EQ(first.files, static_cast<int>(asset_manifest().size()));
+  EXPECT_EQ(first.files, static_cast<int>(asset_manifest().size()) + 1);  // and the size index
   for (const AssetEntry& e : asset_manifest()) {
     EXPECT_EQ(bytes_of(dir / e.name), bytes_of(kSet / e.name)) << e.name << " differs between runs";
   }

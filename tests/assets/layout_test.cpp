@@ -69,13 +69,11 @@ TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
   struct Scene {
     std::string name;
     std::string_view image_family;
-    std::span<const DesignPoint, 10> objects;
+    game::ObjectLayout objects;
   };
   std::vector<Scene> scenes;
-  for (const game::LevelRecord& r : game::kLevelRecords) {
-    scenes.push_back(
-        {std::string(r.class_name), r.image_family, std::span<const DesignPoint, 10>(r.layout.begin(), 10)});
-  }
+  for (const game::LevelRecord& r : game::kLevelRecords)
+    scenes.push_back({std::string(r.class_name), r.image_family, r.layout});
   for (int c = 1; c <= game::kCaseCount; ++c) {
     const game::CaseRecord& r = game::case_record(c);
     scenes.push_back({std::string(r.class_name), r.image_family, r.objects});
@@ -85,7 +83,7 @@ TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
     for (int k = 1; k <= 10; ++k) {
       const std::string name = std::string(scene.image_family) + "-obb-" + std::to_string(k) + ".png";
       const AssetEntry& e = entry(name);
-      const Box b = box_at(name, scene.objects[k - 1]);
+      const Box b = box_at(name, scene.objects[k]);
       EXPECT_TRUE(on_screen(b)) << name << " at " << str(b) << " in " << scene.name;
       // Objects hug an edge only where their place forces it; elsewhere 40-90 px.
       EXPECT_LE(std::max(e.width, e.height), 90) << name;

@@ -125,6 +125,23 @@ TEST_F(SdlAudioTest, EffectsAreDecodedOnceAndPlayAtTheEffectsVolume) {
   EXPECT_EQ(Mix_VolumeChunk(chunk, -1), 0);
 }
 
+// Muting while an effect still sounds must silence it at once, not from the next effect on.
+TEST_F(SdlAudioTest, TheEffectsVolumeReachesEffectsAlreadyPlaying) {
+  SdlAudio audio(dir_.string(), log_);
+  ASSERT_TRUE(audio.has_device());
+  audio.play_effect("theme.wav");  // two seconds: still playing when the volume changes
+  const int whistle = audio.last_effect_channel();
+  audio.play_effect("click.wav");
+  ASSERT_GE(whistle, 0);
+  ASSERT_NE(audio.last_effect_channel(), whistle);
+  audio.set_effects_volume(0.0f);
+  ASSERT_EQ(Mix_Playing(whistle), 1);
+  EXPECT_EQ(Mix_VolumeChunk(Mix_GetChunk(whistle), -1), 0) << "an earlier effect is silenced too";
+  EXPECT_EQ(Mix_VolumeChunk(Mix_GetChunk(audio.last_effect_channel()), -1), 0);
+  audio.set_effects_volume(1.0f);
+  EXPECT_EQ(Mix_VolumeChunk(Mix_GetChunk(whistle), -1), MIX_MAX_VOLUME) << "sound back on reaches it as well";
+}
+
 TEST_F(SdlAudioTest, MissingAndBrokenFilesAreLoggedOnceAndSkipped) {
   SdlAudio audio(dir_.string(), log_);
   ASSERT_TRUE(audio.has_device());

@@ -1,10 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "engine/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace dusk::test {
 namespace {
+
+// Bytes the program has allocated and not freed.
+std::size_t live_heap_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
 
 struct TouchCase {
   Size surface;
@@ -205,7 +224,21 @@ TEST(Notifications, ReachTheirObserversUntilRemoved) {
   n.post("event_come_to_foreground");
   EXPECT_EQ(foreground, 2);
   EXPECT_EQ(other, 0);
-  EXPECT_EQ(n.posted_count("event_come_to_foreground"), 3);
+}
+
+TEST(Notifications, APostIsNotKept) {
+  // The game posts on every surface re-creation, for as long as the process lives.
+  World world;
+  NotificationCenter& n = world.director().notifications();
+  int seen = 0;
+  n.add_observer("event_come_to_foreground", [&] { ++seen; });
+  n.post("event_come_to_foreground");  // anything a first post sets up once
+  const std::size_t before = live_heap_bytes();
+  for (int i = 0; i < 100000; ++i) n.post("event_come_to_foreground");
+  const std::size_t after = live_heap_bytes();
+  EXPECT_EQ(seen, 100001);
+  // Keeping each name would take some 3 MB here.
+  EXPECT_LT(after - std::min(after, before), 64u * 1024u) << "the heap grew by " << after - before << " bytes";
 }
 
 }  // namespace

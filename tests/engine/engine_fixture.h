@@ -31,6 +31,7 @@ class RecordingRenderer final : public Renderer {
   explicit RecordingRenderer(bool wants_pixels) : wants_pixels_(wants_pixels) {}
 
   bool wants_pixels() const override { return wants_pixels_; }
+  int max_texture_size() const override { return max_texture; }
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override;
   void set_viewport(int width, int height) override {
@@ -47,6 +48,7 @@ class RecordingRenderer final : public Renderer {
 
   const TextureRecord* texture(TextureId id) const;
 
+  int max_texture = 4096;
   std::map<TextureId, TextureRecord> live;
   std::vector<TextureId> destroyed;
   std::vector<DrawQuad> quads;  // the last frame's, in drawing order

@@ -173,5 +173,33 @@ TEST_F(SchedulerTest, TimersOfAReplacedSceneNeverFireAfterTheSwap) {
   EXPECT_EQ(director.scheduler().size(), 0u);
 }
 
+// A host method that calls straight back into the frame runs a pass inside a pass. Here the
+// due one-shot tick_a (dead once it fires) cancels tick_b, arms tick_c, then runs the nested pass; the
+// outer pass must still hold live entries afterwards (a freed one is a use-after-free under
+// ASan) and tick_c must wait for a later frame, as any timer armed during a pass does.
+TEST_F(SchedulerTest, NestedPassFreesNothingTheOuterPassHolds) {
+  Scheduler& scheduler = director.scheduler();
+  int nested_passes = 0;
+  layer->hook[0] = [&] {
+    layer->unschedule(&TestLayer::tick_b);
+    layer->schedule_once(&TestLayer::tick_c, 1.0 / 60.0);
+    ++nested_passes;
+    scheduler.update(1.0 / 60.0, [](const Node*) { return true; });
+  };
+  layer->schedule_once(&TestLayer::tick_a, 0.5);
+  layer->schedule(&TestLayer::tick_b, 0.5);
+  world.frames(30);
+  EXPECT_EQ(layer->calls[0], 1);
+  EXPECT_EQ(nested_passes, 1);
+  EXPECT_EQ(layer->calls[1], 0);
+  EXPECT_EQ(layer->calls[2], 0);
+  EXPECT_TRUE(layer->is_scheduled(&TestLayer::tick_c));
+  world.frames(1);
+  EXPECT_EQ(layer->call_frames[2], std::vector<long>{31});
+  world.frames(60);
+  EXPECT_EQ(layer->calls[2], 1);
+  EXPECT_EQ(scheduler.size(), 0u);
+}
+
 }  // namespace
 }  // namespace dusk::test

@@ -19,15 +19,14 @@ void FinaleTest::SetUp() { game::reset_progress(); }
 
 void FinaleTest::start_finale(int case_number, headless::HostOptions options) {
   if (options.assets_dir.empty()) options.assets_dir = DUSK_ASSETS_DIR;
-  headless::GameHooks hooks;
-  hooks.native_init = [case_number](Director& d, int w, int h) {
+  options.launch = [case_number](Director& d, int w, int h) {
     d.attach_view();
     d.set_frame_size({static_cast<float>(w), static_cast<float>(h)});
     d.set_display_stats(false);
     d.set_design_resolution({game::kDesignWidth, game::kDesignHeight}, ResolutionPolicy::kExactFit);
     d.run_with_scene(game::finale_scene(d, case_number));
   };
-  host = std::make_unique<headless::HeadlessHost>(std::move(options), std::move(hooks));
+  host = std::make_unique<headless::HeadlessHost>(std::move(options));
   host->start();
 }
 

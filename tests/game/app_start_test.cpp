@@ -65,6 +65,9 @@ TEST_F(StartTest, SecondNativeInitRestoresGraphicsAndKeepsAppAndScene) {
   const std::size_t textures = host().renderer().live_textures();
   ASSERT_GT(textures, 0u);
   clear_records();
+  int foreground_posts = 0;
+  const auto observer =
+      director().notifications().add_observer("event_come_to_foreground", [&] { ++foreground_posts; });
 
   host().surface(1024, 768);
   host().frames(1);
@@ -73,7 +76,8 @@ TEST_F(StartTest, SecondNativeInitRestoresGraphicsAndKeepsAppAndScene) {
   EXPECT_TRUE(launch_lines(host().trace()).empty()) << "no music restart, no advert, no new scene";
   EXPECT_EQ(host().renderer().context_losses(), 1);
   EXPECT_EQ(host().renderer().live_textures(), textures) << "every texture re-created";
-  EXPECT_EQ(director().notifications().posted_count("event_come_to_foreground"), 1);
+  EXPECT_EQ(foreground_posts, 1);
+  director().notifications().remove_observer(observer);
   EXPECT_TRUE(game()->started());
 }
 

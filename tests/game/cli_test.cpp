@@ -125,6 +125,12 @@ TEST(DuskledgerCli, ScriptFromStandardInputAndBadOptions) {
   EXPECT_EQ(run("--headless --size 1024by768 < /dev/null").status, 2);
   EXPECT_EQ(run("--headless --frobnicate < /dev/null").status, 2);
   EXPECT_EQ(run("--headless --replay /no/such/script.txt").status, 2);
+
+  // A folder reads as an empty script: it must not play nothing and pass.
+  const CliRun folder = run("--headless --replay '" + std::filesystem::temp_directory_path().string() + "'");
+  EXPECT_EQ(folder.status, 2);
+  ASSERT_FALSE(folder.lines.empty());
+  EXPECT_NE(folder.lines.front().find("is a directory"), std::string::npos) << folder.lines.front();
 }
 
 TEST(DuskledgerCli, SummaryTellsScreensLevelsWonAndWhatWasStored) {

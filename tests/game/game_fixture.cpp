@@ -5,7 +5,6 @@
 
 #include "game/app/progress.h"
 #include "game/platform/admob_helper.h"
-#include "hosts/desktop/headless_cli.h"
 
 namespace dusk::test {
 
@@ -14,14 +13,11 @@ void GameTest::SetUp() {
   game::AdmobHelper::isAdShowing = true;
 }
 
-void GameTest::TearDown() {
-  host_.reset();
-  game_.reset();
-}
+void GameTest::TearDown() { host_.reset(); }
 
 headless::HeadlessHost& GameTest::make_host(headless::HostOptions options) {
   if (options.assets_dir.empty()) options.assets_dir = DUSK_ASSETS_DIR;
-  host_ = std::make_unique<headless::HeadlessHost>(std::move(options), desktop::game_hooks(game_));
+  host_ = std::make_unique<headless::HeadlessHost>(std::move(options));
   return *host_;
 }
 
@@ -33,7 +29,6 @@ headless::HeadlessHost& GameTest::start(headless::HostOptions options) {
 
 void GameTest::restart_process() {
   host_.reset();
-  game_.reset();
   game::reset_progress();
   game::AdmobHelper::isAdShowing = true;
 }

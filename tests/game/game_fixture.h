@@ -28,7 +28,7 @@ class GameTest : public ::testing::Test {
 
   headless::HeadlessHost& host() { return *host_; }
   Director& director() { return host_->director(); }
-  game::Game* game() { return game_.get(); }
+  game::Game* game() { return host_ ? host_->session().game() : nullptr; }
 
   // The running screen, typed; null when another one runs.
   template <class T>
@@ -56,7 +56,6 @@ class GameTest : public ::testing::Test {
   std::string dump_line(std::string_view name) const;
 
  private:
-  std::unique_ptr<game::Game> game_;
   std::unique_ptr<headless::HeadlessHost> host_;
 };
 

@@ -1,13 +1,13 @@
+#include "hosts/headless/host.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "engine/sprite.h"
-#include "hosts/headless/host.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::headless {
@@ -36,8 +36,7 @@ Started start(int w, int h, std::ostream* out = nullptr) {
   o.width = w;
   o.height = h;
   o.trace_out = out;
-  GameHooks hooks;
-  hooks.native_init = [&s](Director& d, int width, int height) {
+  o.launch = [&s](Director& d, int width, int height) {
     d.set_frame_size({static_cast<float>(width), static_cast<float>(height)});
     d.set_design_resolution({1024, 768}, ResolutionPolicy::kExactFit);
     auto layer = std::make_unique<Probe>(d);
@@ -50,7 +49,7 @@ Started start(int w, int h, std::ostream* out = nullptr) {
     s.probe = layer.get();
     d.run_with_scene(Scene::with_layer(std::move(layer)));
   };
-  s.host = std::make_unique<HeadlessHost>(o, hooks);
+  s.host = std::make_unique<HeadlessHost>(o);
   s.host->start();
   return s;
 }

@@ -1,8 +1,8 @@
+#include "hosts/headless/script.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "hosts/headless/script.h"
 
 namespace dusk::headless {
 namespace {
@@ -51,6 +51,16 @@ TEST(ScriptReader, BadLinesAreNamedByNumber) {
       {"wait -2\n", 1, "negative"},
       {"surface 0 600\n", 1, "out of range"},
       {"tap 1e999 3\n", 1, "bad number"},
+      // Numbers that parse but would overflow the int or float they become.
+      {"wait 1\nframes 3000000000\n", 2, "'frames' takes whole frames from 0 to 5184000, not '3000000000'"},
+      {"wait 1e9\n", 1, "'wait' takes seconds from 0 to 86400, not '1e9'"},
+      {"frames 1e3\n", 1, "bad number '1e3'"},
+      {"wait nan\n", 1, "bad number 'nan'"},
+      {"wait inf\n", 1, "bad number 'inf'"},
+      {"frames -1\n", 1, "negative time '-1'"},
+      {"tap 1e300 5\n", 1, "out of range"},
+      {"move 5 -2e6\n", 1, "out of range"},
+      {"surface 800 16385\n", 1, "out of range"},
   };
   for (const Case& k : cases) {
     ScriptError e;
@@ -59,6 +69,29 @@ TEST(ScriptReader, BadLinesAreNamedByNumber) {
     EXPECT_NE(e.message.find("line " + std::to_string(k.line)), std::string::npos) << e.message;
     EXPECT_NE(e.message.find(k.says), std::string::npos) << e.message;
   }
+}
+
+TEST(ScriptReader, ByteOrderMarkIsSkippedOnlyAtTheStart) {
+  auto c = parse("\xEF\xBB\xBFwait 1\nframes 2\n");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->size(), 2u);
+  ScriptError e;
+  EXPECT_FALSE(
+      parse("wait 1\n\xEF\xBB\xBF"
+            "frames 2\n",
+            &e));
+  EXPECT_EQ(e.message, "line 2: unknown command '\\xef\\xbb\\xbfframes'");
+}
+
+TEST(ScriptReader, LongOrBinaryWordsAreCutInMessages) {
+  const std::string huge(10 << 20, 'z');
+  ScriptError e;
+  EXPECT_FALSE(parse("tap 1 " + huge + "\n", &e));
+  EXPECT_EQ(e.message, "line 1: bad number '" + std::string(40, 'z') + "... (10485760 bytes)'");
+  EXPECT_FALSE(parse(huge + "\n", &e));
+  EXPECT_LT(e.message.size(), 100u) << "an unknown command is cut too";
+  EXPECT_FALSE(parse(std::string("jump\x01\x7f\n"), &e));
+  EXPECT_EQ(e.message, "line 1: unknown command 'jump\\x01\\x7f'");
 }
 
 }  // namespace

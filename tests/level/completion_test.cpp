@@ -7,22 +7,25 @@ namespace dusk::test {
 namespace {
 
 std::int32_t& word_of(const LevelRecord& r) {
-  return r.level == 1 ? game::level1_word(r.case_number) : game::level2_word(r.case_number);
+  const game::LevelPlace p = game::place_of(r);
+  return p.level == 1 ? game::level1_word(p.case_number) : game::level2_word(p.case_number);
 }
 
 // Every level, played by the solver, stores its own key and sets its own word, and nothing else.
 TEST_F(LevelTest, EveryLevelWinsAndStoresItsKey) {
-  for (const LevelRecord& r : game::kLevelRecords) {
+  for (std::size_t i = 0; i < game::kLevelRecords.size(); ++i) {
+    const LevelRecord& r = game::kLevelRecords[i];
     SCOPED_TRACE(std::string(r.class_name));
+    // Level m of case n stores "level" followed by 2(n - 1) + m: the records are in that order.
+    const std::string key = "level" + std::to_string(i + 1);
     game::reset_progress();
     start_level(r);
     SearchLevel& l = level();
     play(game::win_plan(l.content()));
 
     EXPECT_EQ(l.found[1], 3);
-    EXPECT_EQ(host->store_lines(), std::vector<std::string>{std::string(r.key) + "=1"});
-    EXPECT_EQ(host->trace().texts("store"),
-              (std::vector<std::string>{"set " + std::string(r.key) + " 1", "flush"}));
+    EXPECT_EQ(host->store_lines(), std::vector<std::string>{key + "=1"});
+    EXPECT_EQ(host->trace().texts("store"), (std::vector<std::string>{"set " + key + " 1", "flush"}));
     EXPECT_EQ(word_of(r), 2);
     int words_at_two = 0;
     for (int n = 1; n <= 5; ++n) words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
@@ -126,8 +129,7 @@ TEST_F(LevelTest, WinningAgainWritesTheSameKeyAgain) {
   frames(1);
   ASSERT_EQ(running_class(), "case1_leevl2");
   play(game::win_plan(level().content()));
-  EXPECT_EQ(host->trace().texts("store"),
-            (std::vector<std::string>{"set level2 1", "flush", "set level2 1", "flush"}));
+  EXPECT_EQ(host->trace().texts("store"), (std::vector<std::string>{"set level2 1", "flush", "set level2 1", "flush"}));
   EXPECT_EQ(host->store_lines(), std::vector<std::string>{"level2=1"});
 }
 

@@ -15,15 +15,14 @@ void LevelTest::SetUp() { game::reset_progress(); }
 
 void LevelTest::start_with(std::function<std::unique_ptr<Scene>(Director&)> first, headless::HostOptions options) {
   if (options.assets_dir.empty()) options.assets_dir = DUSK_ASSETS_DIR;
-  headless::GameHooks hooks;
-  hooks.native_init = [first](Director& d, int w, int h) {
+  options.launch = [first](Director& d, int w, int h) {
     d.attach_view();
     d.set_frame_size({static_cast<float>(w), static_cast<float>(h)});
     d.set_display_stats(false);
     d.set_design_resolution({game::kDesignWidth, game::kDesignHeight}, ResolutionPolicy::kExactFit);
     d.run_with_scene(first(d));
   };
-  host = std::make_unique<headless::HeadlessHost>(std::move(options), std::move(hooks));
+  host = std::make_unique<headless::HeadlessHost>(std::move(options));
   host->start();
 }
 

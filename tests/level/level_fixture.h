@@ -28,7 +28,8 @@ class LevelTest : public ::testing::Test {
   // Starts a host running level `level` of case `case_number`.
   void start_level(int case_number, int level, headless::HostOptions options = {});
   void start_level(const LevelRecord& r, headless::HostOptions options = {}) {
-    start_level(r.case_number, r.level, std::move(options));
+    const game::LevelPlace p = game::place_of(r);
+    start_level(p.case_number, p.level, std::move(options));
   }
   // Starts a host whose first scene is made by `first`.
   void start_with(std::function<std::unique_ptr<Scene>(Director&)> first, headless::HostOptions options = {});

@@ -35,14 +35,9 @@ class ReplayRun : public ::testing::Test {
   void run(const LevelRecord& r, bool win) {
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
-    headless::GameHooks hooks;
-    hooks.native_init = [this](Director& d, int w, int h) {
-      if (!game_) game_ = std::make_unique<game::Game>(d);
-      game_->native_init(w, h);
-    };
-    game_.reset();
-    host_ = std::make_unique<headless::HeadlessHost>(options, hooks);
-    if (r.case_number > 1) host_->store().set_int(game::case_key(r.case_number - 1), 1);
+    host_ = std::make_unique<headless::HeadlessHost>(options);
+    const int case_number = game::place_of(r).case_number;
+    if (case_number > 1) host_->store().set_int(game::case_key(case_number - 1), 1);
     host_->trace().clear();
 
     std::istringstream text(game::level_script(r, win));
@@ -57,18 +52,23 @@ class ReplayRun : public ::testing::Test {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   }
 
-  std::unique_ptr<game::Game> game_;
   std::unique_ptr<headless::HeadlessHost> host_;
 };
+
+std::string key_of(const LevelRecord& r) {
+  const game::LevelPlace p = game::place_of(r);
+  return game::level_key(p.case_number, p.level);
+}
 
 TEST_F(ReplayRun, EveryWinScriptReachesItsLevelAndStoresItsKey) {
   for (const LevelRecord& r : game::kLevelRecords) {
     SCOPED_TRACE(std::string(r.class_name));
+    const std::string key = key_of(r);
     game::reset_progress();
     run(r, true);
     EXPECT_TRUE(traced("scene", std::string(r.class_name)));
-    EXPECT_TRUE(traced("store", "set " + std::string(r.key) + " 1"));
-    EXPECT_EQ(host_->store().get_int(r.key), 1);
+    EXPECT_TRUE(traced("store", "set " + key + " 1"));
+    EXPECT_EQ(host_->store().get_int(key), 1);
     EXPECT_TRUE(traced("sound", "findclue.mp3"));
     EXPECT_TRUE(traced("host", "showChartboost_FULLAD ()V found"));
   }
@@ -77,11 +77,12 @@ TEST_F(ReplayRun, EveryWinScriptReachesItsLevelAndStoresItsKey) {
 TEST_F(ReplayRun, EveryLoseScriptReachesItsLevelAndStoresNothingForIt) {
   for (const LevelRecord& r : game::kLevelRecords) {
     SCOPED_TRACE(std::string(r.class_name));
+    const std::string key = key_of(r);
     game::reset_progress();
     run(r, false);
     EXPECT_EQ(host_->layer() ? host_->layer()->class_name() : "", r.class_name);
-    EXPECT_EQ(host_->store().get_int(r.key), 0);
-    EXPECT_FALSE(traced("store", "set " + std::string(r.key) + " 1"));
+    EXPECT_EQ(host_->store().get_int(key), 0);
+    EXPECT_FALSE(traced("store", "set " + key + " 1"));
   }
 }
 

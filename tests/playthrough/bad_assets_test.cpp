@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "game/app/game.h"
@@ -71,58 +72,99 @@ class ForwardLog final : public Log {
   }
 };
 
+// The recorded playthrough on a damaged copy of the set, with the real mixer when there is one.
+class DamagedSet {
+ public:
+  explicit DamagedSet(const std::function<void(const fs::path&)>& damage_set)
+      : assets_("dusk-bad-assets"), data_("dusk-bad-assets-data") {
+    fs::copy(DUSK_ASSETS_DIR, assets_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    damage_set(assets_.path());
+  }
+
+  // Plays scripts/replays/playthrough.txt; false when the script cannot be read.
+  bool play() {
+    std::ifstream script_file(std::string(REPLAY_DIR) + "/playthrough.txt");
+    headless::ScriptError error;
+    auto commands = headless::parse_script(script_file, &error);
+    if (!commands) return false;
+    game::reset_progress();
+#ifdef DUSK_HAVE_SDL_AUDIO
+    // The real mixer, on SDL's dummy device, decodes the sounds and reports the bad ones.
+    mixer_ = std::make_unique<desktop::SdlAudio>(assets_.path(), forward_);
+#endif
+    headless::HostOptions options;
+    options.assets_dir = assets_.path();
+    options.data_dir = data_.path();
+    options.decode_images = true;
+    options.audio_backend = mixer_.get();
+    host_ = std::make_unique<headless::HeadlessHost>(options);
+    forward_.to = &host_->log();
+    host_->start();
+    headless::run_script(*host_, *commands);
+    return true;
+  }
+
+  ~DamagedSet() {
+    forward_.to = nullptr;
+    host_.reset();
+  }
+
+  headless::HeadlessHost& host() { return *host_; }
+  int lines_starting(std::string_view prefix) const {
+    const auto& lines = host_->log().lines();
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
+  }
+
+  void expect_every_case_solved() {
+    for (int n = 1; n <= 5; ++n) {
+      EXPECT_EQ(host_->store().get_int(game::case_key(n)), 1) << "case " << n;
+      for (int m = 1; m <= 2; ++m) EXPECT_EQ(host_->store().get_int(game::level_key(n, m)), 1) << n << "/" << m;
+    }
+  }
+
+ private:
+  TempDir assets_, data_;
+  ForwardLog forward_;
+#ifdef DUSK_HAVE_SDL_AUDIO
+  std::unique_ptr<desktop::SdlAudio> mixer_;
+#else
+  std::unique_ptr<Audio> mixer_;
+#endif
+  std::unique_ptr<headless::HeadlessHost> host_;
+};
+
 TEST(BadAssets, ThePlaythroughCompletesAndEachBadFileIsReportedOnce) {
-  TempDir assets("dusk-bad-assets"), data("dusk-bad-assets-data");
-  ASSERT_FALSE(assets.path().empty());
-  fs::copy(DUSK_ASSETS_DIR, assets.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  for (const BadFile& b : kBadFiles) {
-    ASSERT_TRUE(fs::exists(fs::path(assets.path()) / b.name)) << b.name;
-    damage(fs::path(assets.path()) / b.name, b.damage);
-  }
+  DamagedSet set([](const fs::path& dir) {
+    for (const BadFile& b : kBadFiles) {
+      ASSERT_TRUE(fs::exists(dir / b.name)) << b.name;
+      damage(dir / b.name, b.damage);
+    }
+  });
+  ASSERT_TRUE(set.play());
+  set.expect_every_case_solved();
+  for (const BadFile& b : kBadFiles) EXPECT_EQ(set.lines_starting(b.log_prefix), 1) << b.name;
+}
 
-  std::ifstream script_file(std::string(REPLAY_DIR) + "/playthrough.txt");
-  ASSERT_TRUE(script_file) << "scripts/replays/playthrough.txt";
-  headless::ScriptError error;
-  auto commands = headless::parse_script(script_file, &error);
-  ASSERT_TRUE(commands) << error.message;
-
-  game::reset_progress();
-  ForwardLog forward;
-#ifdef DUSK_HAVE_SDL_AUDIO
-  // The real mixer, on SDL's dummy device, decodes the sounds and reports the bad ones.
-  desktop::SdlAudio mixer(assets.path(), forward);
-#endif
-  headless::HostOptions options;
-  options.assets_dir = assets.path();
-  options.data_dir = data.path();
-  options.decode_images = true;
-  std::unique_ptr<game::Game> game;
-  headless::GameHooks hooks;
-  hooks.native_init = [&game](Director& d, int w, int h) {
-    if (!game) game = std::make_unique<game::Game>(d);
-    game->native_init(w, h);
-  };
-#ifdef DUSK_HAVE_SDL_AUDIO
-  options.audio_backend = &mixer;
-#endif
-  auto host = std::make_unique<headless::HeadlessHost>(options, hooks);
-  forward.to = &host->log();
-  host->start();
-  headless::run_script(*host, *commands);
-
-  for (int n = 1; n <= 5; ++n) {
-    EXPECT_EQ(host->store().get_int(game::case_key(n)), 1) << "case " << n;
-    for (int m = 1; m <= 2; ++m) EXPECT_EQ(host->store().get_int(game::level_key(n, m)), 1) << n << "/" << m;
-  }
-  const auto& lines = host->log().lines();
-  for (const BadFile& b : kBadFiles) {
-    const auto count =
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(b.log_prefix); });
-    EXPECT_EQ(count, 1) << b.name;
-  }
-  game.reset();
-  forward.to = nullptr;
-  host.reset();
+// Placeholders take the sizes the set's index gives, so every hit area stays where it was
+// designed and the recorded taps still land.
+TEST(BadAssets, ThePlaythroughCompletesWithEveryImageMissing) {
+  int removed = 0;
+  DamagedSet set([&removed](const fs::path& dir) {
+    for (const auto& f : fs::directory_iterator(dir)) {
+      if (f.path().extension() == ".png") {
+        fs::remove(f.path());
+        ++removed;
+      }
+    }
+  });
+  ASSERT_GT(removed, 400);
+  ASSERT_TRUE(set.play());
+  set.expect_every_case_solved();
+  EXPECT_GT(set.lines_starting("image: cannot load \""), 300);
+  EXPECT_EQ(set.lines_starting(
+                "image: cannot load \"case-1-evidence-panel.png\" (file not found); drawing a 760x560 placeholder"),
+            1);
 }
 
 }  // namespace

@@ -32,20 +32,10 @@ struct Process {
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
     options.data_dir = data_dir;
-    headless::GameHooks hooks;
-    hooks.native_init = [this](Director& d, int w, int h) {
-      if (!game) game = std::make_unique<game::Game>(d);
-      game->native_init(w, h);
-    };
-    host = std::make_unique<headless::HeadlessHost>(std::move(options), std::move(hooks));
+    host = std::make_unique<headless::HeadlessHost>(std::move(options));
     host->start();
   }
-  ~Process() {
-    game.reset();
-    host.reset();
-  }
   std::unique_ptr<headless::HeadlessHost> host;
-  std::unique_ptr<game::Game> game;
 };
 
 struct Variant {

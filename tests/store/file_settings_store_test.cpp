@@ -44,8 +44,8 @@ void write_two_generations(const std::string& folder, const TwoGenerations& g) {
 TEST(FileSettingsStore, KeepsEveryValueAcrossARestart) {
   TempDir dir;
   // Values other than 0 and 1 (another program may have written them) come back unchanged.
-  const Values values{{"case1", 1},    {"level1", 0},        {"level2", 2},          {"level3", -7},
-                      {"case5", 1000}, {"level9", INT_MAX},  {"level10", INT_MIN}};
+  const Values values{{"case1", 1},    {"level1", 0},       {"level2", 2},       {"level3", -7},
+                      {"case5", 1000}, {"level9", INT_MAX}, {"level10", INT_MIN}};
   {
     LinesLog log;
     FileSettingsStore s(dir.path(), log);
@@ -101,8 +101,7 @@ const Damage kDamages[] = {
     {"header only", [](const std::string&) { return std::string("dusk-settings 1\n"); }},
     {"cut in the middle", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
     {"last byte missing", [](const std::string& s) { return s.substr(0, s.size() - 1); }},
-    {"checksum line missing",
-     [](const std::string& s) { return s.substr(0, s.find("checksum")); }},
+    {"checksum line missing", [](const std::string& s) { return s.substr(0, s.find("checksum")); }},
     {"one digit changed",
      [](const std::string& s) {
        std::string d = s;
@@ -112,11 +111,12 @@ const Damage kDamages[] = {
     {"line appended after the checksum", [](const std::string& s) { return s + "case3 1\n"; }},
     {"garbage",
      [](const std::string&) {
-       const char bytes[] = "\x7f" "ELF\x02\x01\x01\0\0\0garbage\n";
+       const char bytes[] =
+           "\x7f"
+           "ELF\x02\x01\x01\0\0\0garbage\n";
        return std::string(bytes, sizeof bytes - 1);
      }},
-    {"other format",
-     [](const std::string&) { return std::string("case1=1\nlevel1=1\n"); }},
+    {"other format", [](const std::string&) { return std::string("case1=1\nlevel1=1\n"); }},
 };
 
 TEST(FileSettingsStore, DamagedFileFallsBackToTheBackup) {
@@ -150,6 +150,79 @@ TEST(FileSettingsStore, DamagedFileFallsBackToTheBackup) {
     FileSettingsStore reopened(dir.path(), log2);
     EXPECT_EQ(reopened.snapshot(), now);
     EXPECT_TRUE(log2.lines.empty());
+  }
+}
+
+TEST(FileSettingsStore, EachDamagedFileIsKeptUnderItsOwnNumber) {
+  TempDir dir;
+  TwoGenerations g;
+  write_two_generations(dir.path(), g);
+  const std::string damaged[] = {"first damage\n", "second damage\n", "third damage\n"};
+  for (const std::string& d : damaged) {
+    write_text(dir.file("settings.dat"), d);
+    LinesLog log;
+    FileSettingsStore s(dir.path(), log);
+    EXPECT_EQ(s.snapshot(), g.first);
+  }
+  EXPECT_EQ(read_text(dir.file("settings.dat.corrupt")), damaged[0]);
+  EXPECT_EQ(read_text(dir.file("settings.dat.corrupt.1")), damaged[1]);
+  EXPECT_EQ(read_text(dir.file("settings.dat.corrupt.2")), damaged[2]);
+}
+
+TEST(FileSettingsStore, NothingInTheWayOfTheTemporaryFileIsWrittenThrough) {
+  // A link at the temporary name would make a flush write wherever it points; a folder there
+  // would block every save. Each is cleared away and the save goes through.
+  TempDir outside;
+  const std::string victim = outside.file("victim.txt");
+  struct Case {
+    const char* name;
+    void (*plant)(const std::string& tmp, const std::string& victim);
+    bool victim_exists;  // after planting
+  } cases[] = {
+      {"link to a file outside",
+       [](const std::string& tmp, const std::string& v) {
+         write_text(v, "not the game's\n");
+         ASSERT_EQ(::symlink(v.c_str(), tmp.c_str()), 0);
+       },
+       true},
+      {"dangling link",
+       [](const std::string& tmp, const std::string& v) {
+         ::unlink(v.c_str());
+         ASSERT_EQ(::symlink(v.c_str(), tmp.c_str()), 0);
+       },
+       false},
+      {"folder left behind",
+       [](const std::string& tmp, const std::string&) {
+         ASSERT_EQ(::mkdir(tmp.c_str(), 0755), 0);
+         write_text(tmp + "/something", "kept");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    TwoGenerations g;
+    write_two_generations(dir.path(), g);
+    const std::string tmp = dir.file("settings.dat.tmp");
+    c.plant(tmp, victim);
+
+    for (int flush = 0; flush < 2; ++flush) {  // a second save is not blocked either
+      LinesLog log;
+      FileSettingsStore s(dir.path(), log);
+      s.set_int("level" + std::to_string(6 + flush), 1);
+      ASSERT_TRUE(s.flush()) << (log.lines.empty() ? "" : log.lines.back());
+    }
+    if (c.victim_exists)
+      EXPECT_EQ(read_text(victim), "not the game's\n");
+    else
+      EXPECT_FALSE(exists(victim)) << "the flush created a file outside the folder";
+    LinesLog log;
+    FileSettingsStore reopened(dir.path(), log);
+    EXPECT_EQ(reopened.get_int("level6") + reopened.get_int("level7") + reopened.get_int("case2"), 3);
+    EXPECT_FALSE(exists(tmp));
+    if (std::string(c.name) == "folder left behind") {
+      EXPECT_EQ(read_text(dir.file("settings.dat.tmp.stale/something")), "kept");
+    }
   }
 }
 
@@ -233,8 +306,9 @@ TEST(FileSettingsStore, ReadOnlyFolderForAnOrdinaryUser) {
 TEST(FileSettingsStore, KeysCannotBreakTheFileApart) {
   TempDir dir;
   // Each of these would add or split a line if written raw.
-  const Values odd{{"two words", 3}, {"line\nbreak 9", 4}, {"tab\there", 5}, {"%41", 6},
-                   {std::string("nul\0inside", 10), 7}, {"trailing ", 8}, {"caf\xc3\xa9", 9}};
+  const Values odd{
+      {"two words", 3}, {"line\nbreak 9", 4}, {"tab\there", 5}, {"%41", 6}, {std::string("nul\0inside", 10), 7},
+      {"trailing ", 8}, {"caf\xc3\xa9", 9}};
   LinesLog log;
   {
     FileSettingsStore s(dir.path(), log);
@@ -263,13 +337,13 @@ TEST(FileSettingsStore, KeysCannotBreakTheFileApart) {
 TEST(FileSettingsStore, DecodeRejectsMalformedLinesWithAValidChecksum) {
   // A file can be well sealed and still not ours: each body below gets a correct checksum.
   const char* bodies[] = {
-      "dusk-settings 1\ncase1\n",            // no value
-      "dusk-settings 1\ncase1 one\n",        // not a number
+      "dusk-settings 1\ncase1\n",              // no value
+      "dusk-settings 1\ncase1 one\n",          // not a number
       "dusk-settings 1\ncase1 99999999999\n",  // out of range
-      "dusk-settings 1\ncase1 1\ncase1 2\n",  // a key twice
-      "dusk-settings 1\nbad%4 1\n",          // broken escape
-      "dusk-settings 1\n 1\n",               // empty key
-      "dusk-settings 2\ncase1 1\n",          // another format version
+      "dusk-settings 1\ncase1 1\ncase1 2\n",   // a key twice
+      "dusk-settings 1\nbad%4 1\n",            // broken escape
+      "dusk-settings 1\n 1\n",                 // empty key
+      "dusk-settings 2\ncase1 1\n",            // another format version
   };
   for (const char* body : bodies) {
     SCOPED_TRACE(body);

@@ -27,4 +27,7 @@ public final class DuskRenderer {
   // Present only in libraries built with DUSK_JNI_TEST_ENTRIES.
   public static native void nativeDebugSubmitScore(long score);
   public static native void nativeDebugSubmitScoreOnNativeThread(long score);
+  public static native void nativeDebugSetClock(long nanos);
+  public static native String nativeDebugDescribe(String nodeName);
+  public static native String nativeDebugTakeLog();
 }

@@ -1,0 +1,81 @@
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "assets/generator/art.h"
+#include "assets/generator/art_icons.h"
+#include "assets/generator/art_parts.h"
+#include "assets/generator/raster.h"
+
+namespace dusk::assets {
+namespace {
+
+// What each case's folder shows before the choice: a pinned photo of a thing found at the
+// scene and a witness's note. Together they fit the criminal's card and no other, so the pick
+// is a deduction (the candidates' cards are drawn in art_people.cpp).
+struct Clue {
+  IconName photo;
+  const char* caption;              // under the photo
+  std::array<const char*, 4> note;  // lines of the witness's note ("" ends it)
+};
+
+constexpr std::array<Clue, 5> kClues = {{
+    {"mans-shoe", "SHOE PRINT: SIZE 43", {"THE WITNESS:", "A MAN WITH", "A BEARD RAN", "FROM THE HOUSE"}},
+    {"automobile", "CAR ON THE ROAD", {"THE WITNESS:", "THE DRIVER", "HAD RED HAIR", ""}},
+    {"framed-picture", "A TORN PHOTO", {"THE WITNESS:", "A WOMAN WITH", "WHITE HAIR", "TOOK IT"}},
+    {"spiral-notepad", "CODE: 1 - 3 - 6", {"A = 1, B = 2,", "C = 3 ...", "THE CODE GIVES", "HIS INITIALS"}},
+    {"anchor", "FOUND ON THE QUAY", {"THE WITNESS:", "A MAN WITH", "WHITE HAIR", "AT THE SHIP"}},
+}};
+
+const Rgba kInk = rgb(30, 26, 22);
+
+}  // namespace
+
+std::vector<IconName> evidence_icons() {
+  std::vector<IconName> out;
+  for (const Clue& c : kClues) out.push_back(c.photo);
+  return out;
+}
+
+Canvas draw_evidence_panel(const Kit& kit, int w, int h, int case_number) {
+  const Clue& clue = kClues[static_cast<std::size_t>(std::clamp(case_number, 1, 5) - 1)];
+  Canvas c(w, h);
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  // A manila folder with its tab.
+  c.fill_round_rect({0, 0, fw * 0.36f, 60}, 14, rgb(200, 160, 90));
+  c.fill_round_rect({0, 30, fw, fh}, 16, rgb(215, 175, 105));
+  c.stroke_round_rect({0, 30, fw, fh}, 16, 4, rgb(150, 110, 60));
+  draw_text_in(kit.font, c, "CASE " + std::to_string(case_number) + " EVIDENCE", {40, 46, fw - 40, 116}, 4, kInk);
+
+  // The photo, pinned on the left.
+  const Box photo{50, 136, fw * 0.48f, fh - 130};
+  c.fill_rect(photo.inset(-4), rgb(120, 100, 70, 120));
+  c.fill_rect(photo, rgb(252, 250, 244));
+  const Box picture{photo.x0 + 16, photo.y0 + 16, photo.x1 - 16, photo.y1 - 62};
+  c.fill_rect(picture, rgb(206, 214, 222));
+  draw_icon(c, kit.icons, clue.photo, picture.inset(18));
+  draw_text_in(kit.font, c, clue.caption, {photo.x0 + 10, photo.y1 - 58, photo.x1 - 10, photo.y1 - 10}, 4,
+               rgb(150, 30, 30));
+  c.fill_ellipse({photo.cx() - 10, photo.y0 - 8, photo.cx() + 10, photo.y0 + 12}, rgb(200, 40, 40));
+
+  // The witness's note on lined paper, pinned on the right.
+  const Box note{fw * 0.53f, 146, fw - 50, fh - 120};
+  c.fill_rect(note.inset(-4), rgb(120, 100, 70, 120));
+  c.fill_rect(note, rgb(250, 246, 222));
+  const float line_h = (note.height() - 30) / 4;
+  for (int i = 0; i < 4; ++i) {
+    const float y = note.y0 + 20 + line_h * (i + 1);
+    c.line(note.x0 + 12, y, note.x1 - 12, y, 2, rgb(150, 170, 200));
+    if (clue.note[i][0] == '\0') continue;
+    draw_text_in(kit.font, c, clue.note[i], {note.x0 + 14, y - line_h + 8, note.x1 - 14, y - 2}, 2,
+                 i == 0 && clue.note[0][0] == 'T' ? rgb(110, 60, 30) : rgb(25, 30, 70));
+  }
+  c.fill_ellipse({note.cx() - 10, note.y0 - 8, note.cx() + 10, note.y0 + 12}, rgb(200, 40, 40));
+
+  c.fill_round_rect({fw * 0.2f, fh - 100, fw * 0.8f, fh - 34}, 14, rgb(60, 40, 20));
+  draw_text_in(kit.font, c, "TAP TO SEE THE SUSPECTS", {fw * 0.2f, fh - 100, fw * 0.8f, fh - 34}, 12,
+               rgb(250, 230, 160));
+  return c;
+}
+
+}  // namespace dusk::assets

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/geometry.h"
+#include "engine/node.h"
+
+namespace dusk::kit {
+
+class GameSession;
+
+// One line of a replay script.
+struct Command {
+  enum class Kind { kWait, kFrames, kTap, kDown, kMove, kUp, kBack, kPause, kResume, kSurface, kDump, kStore, kQuit };
+  Kind kind;
+  double a = 0, b = 0;
+  int line = 0;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;  // "line 3: unknown command 'jump'"
+};
+
+// Parses a whole script: one command a line, '#' starts a comment, blank lines are ignored,
+// a UTF-8 byte-order mark at the start is skipped. The first bad line stops parsing with an
+// error naming it; every number is checked against its command's range before it is kept,
+// so playing a parsed script converts nothing out of range.
+std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* error);
+
+// The script at `path` ("-": read `in`). Nothing, with `message` set, when the path is a
+// folder or cannot be opened, or at the first bad line ("FILE: line 3: ...").
+std::optional<std::vector<Command>> load_script(const std::string& path, std::istream& in, std::string* message);
+
+// A word from a script as a message shows it: at most 40 characters, bytes that are not
+// printable ASCII as \xNN, and the length of what was cut.
+std::string shown_word(std::string_view word);
+
+// What a host lends the replay dispatch: its game, its clock, its surface and its output.
+// Input, Back and the life cycle go straight to the session, the same calls live input makes.
+class ReplayHost {
+ public:
+  virtual ~ReplayHost() = default;
+  virtual GameSession& session() = 0;
+  // `n` frames of exactly 1/60 s on the host's clock (virtual, or paced to the real one).
+  virtual void advance_frames(int n) = 0;
+  // The `surface` command: the surface re-created with `width` x `height` pixels. A host that
+  // cannot choose its size (a desktop window) re-creates it at the size it has.
+  virtual void recreate_surface(int width, int height) = 0;
+  // One trace line "T KIND: TEXT" of a `dump` or `store`.
+  virtual void print(std::string_view kind, std::string_view text) = 0;
+  // True when the host must stop early (its window was closed).
+  virtual bool stopped() const { return false; }
+};
+
+// Plays `commands` on `host`. Returns false when a `quit` or the host ended the run early.
+bool play_replay(ReplayHost& host, const std::vector<Command>& commands);
+
+// A design point as view pixels of the session's current surface, so the game's own
+// conversion runs on a replayed touch exactly as on a real one.
+Vec2 design_to_view(const GameSession& session, Vec2 design);
+
+// Formats one node as `dump` prints it: "NAME image=FILE pos=(X,Y) ...".
+std::string describe_node(const Node& node);
+// `dump`: every child of the running scene's layer, in drawing order.
+std::vector<std::string> dump_lines(const GameSession& session);
+// `store`: "KEY=VALUE" for every key of the settings store, sorted by key.
+std::vector<std::string> store_lines(GameSession& session);
+
+}  // namespace dusk::kit

@@ -1,0 +1,98 @@
+// The desktop game as a second copy on a data folder that is in use, and its checks on the
+// replay and data-folder options: each refused before anything is opened or written.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/file_settings_store.h"
+#include "engine/folder_lock.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietLog final : public dusk::Log {
+ public:
+  void write(std::string_view) override {}
+};
+
+std::string read_all(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = read_all(e.path());
+  return out;
+}
+
+struct GameRun {
+  int status = -1;
+  std::string err;
+};
+
+// `duskledger ARGS` under the offscreen driver; stderr is kept.
+GameRun run_game(const dusk::test::TempDir& dir, const std::string& args) {
+  const std::string err_file = dir.file("err.txt");
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '") + DUSK_DUSKLEDGER_BIN +
+                          "' --assets '" + DUSK_TEST_ASSETS_DIR + "' " + args + " >/dev/null 2>'" + err_file + "'";
+  const int raw = std::system(cmd.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_all(err_file)};
+}
+
+TEST(DesktopDataFolder, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
+  dusk::test::TempDir dir;
+  const fs::path data = dir.file("data");
+  fs::create_directories(data);
+  {
+    QuietLog log;
+    dusk::FileSettingsStore store(data.string(), log);
+    store.set_int("level1", 1);
+    ASSERT_TRUE(store.flush());
+  }
+  std::ofstream(dir.file("script.txt")) << "wait 1\ntap 512 384\nwait 1\n";
+  const std::string args = "--data-dir '" + data.string() + "' --replay '" + dir.file("script.txt") + "'";
+  {
+    // This test is the first copy: it holds the folder as the running game does.
+    const dusk::FolderLock first(data.string());
+    ASSERT_EQ(first.state(), dusk::FolderLock::State::kHeld);
+    const auto before = contents(data);
+    const GameRun second = run_game(dir, args);
+    EXPECT_EQ(second.status, 3) << second.err;
+    EXPECT_NE(second.err.find("already running with the data folder"), std::string::npos) << second.err;
+    EXPECT_EQ(contents(data), before);
+  }
+  // The folder is free again: the same command plays.
+  const GameRun later = run_game(dir, args);
+  EXPECT_EQ(later.status, 0) << later.err;
+}
+
+TEST(DesktopDataFolder, RefusesAnEmptyDataFolderAndAFolderAsReplay) {
+  dusk::test::TempDir dir;
+  const struct {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"--data-dir ''", "--data-dir"},
+      {"--replay '" + dir.path() + "'", "is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const GameRun r = run_game(dir, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+package duskledger.jnitest;
+
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.concurrent.TimeUnit;
+import javax.imageio.ImageIO;
+
+/**
+ * The library draws: with a real GL context (EGL on Mesa's llvmpipe) the main menu after 1 s
+ * must look as the desktop game draws the same frame (its --screenshot of the same replay),
+ * and after the context is lost and nativeInit called again, the next frame must match the
+ * desktop's next frame.
+ */
+final class DrawScenario {
+  // llvmpipe draws both, but through different GL stacks (SDL's and ours); edges of rotated
+  // sprites may round differently.
+  private static final int CHANNEL_TOLERANCE = 8;
+  private static final double MAX_OFF_FRACTION = 0.002;
+
+  private final Natives app;
+
+  DrawScenario(Natives app) {
+    this.app = app;
+  }
+
+  void run(Path dataDir, String assetsDir, Path desktopGame) throws Exception {
+    BufferedImage at60 = desktopScreenshot(desktopGame, assetsDir, 60);
+    BufferedImage at61 = desktopScreenshot(desktopGame, assetsDir, 61);
+
+    String failure = EglSurface.create(Natives.WIDTH, Natives.HEIGHT);
+    Natives.check(failure == null, "no GL context: " + failure);
+    app.useInjectedClock();
+    app.call("nativeSetDataDir", dataDir.resolve("jni").toString());
+    app.call("nativeSetAssetsDir", assetsDir);
+    app.call("nativeInit", Natives.WIDTH, Natives.HEIGHT);
+    app.frames(60);
+    compare(at60, "the main menu after 60 frames");
+
+    // The context dies in the background; GLSurfaceView makes a new one and the host calls
+    // nativeInit again. The first frame after it takes one nominal 1/60 s step.
+    app.call("nativeOnPause");
+    EglSurface.destroy();
+    failure = EglSurface.create(Natives.WIDTH, Natives.HEIGHT);
+    Natives.check(failure == null, "no second GL context: " + failure);
+    app.call("nativeOnResume");
+    app.call("nativeInit", Natives.WIDTH, Natives.HEIGHT);
+    app.frames(1);
+    compare(at61, "the main menu after the context was lost");
+    for (String line : app.takeLog()) {
+      Natives.check(!line.contains("GL error") && !line.contains("cannot load"), "log: " + line);
+    }
+    EglSurface.destroy();
+  }
+
+  private void compare(BufferedImage want, String what) {
+    byte[] got = EglSurface.readPixels(Natives.WIDTH, Natives.HEIGHT);
+    Natives.check(want.getWidth() == Natives.WIDTH && want.getHeight() == Natives.HEIGHT, "reference size");
+    int off = 0;
+    int worst = 0;
+    for (int y = 0; y < Natives.HEIGHT; y++) {
+      for (int x = 0; x < Natives.WIDTH; x++) {
+        int rgb = want.getRGB(x, y);
+        int i = (y * Natives.WIDTH + x) * 4;
+        int d = Math.max(Math.abs((got[i] & 0xff) - ((rgb >> 16) & 0xff)),
+            Math.max(Math.abs((got[i + 1] & 0xff) - ((rgb >> 8) & 0xff)), Math.abs((got[i + 2] & 0xff) - (rgb & 0xff))));
+        worst = Math.max(worst, d);
+        if (d > CHANNEL_TOLERANCE) off++;
+      }
+    }
+    double fraction = off / (double) (Natives.WIDTH * Natives.HEIGHT);
+    System.out.printf("%s: %d pixels off by more than %d (%.4f%%), worst channel difference %d%n", what, off,
+        CHANNEL_TOLERANCE, fraction * 100, worst);
+    Natives.check(fraction <= MAX_OFF_FRACTION, what + ": " + off + " pixels differ from the desktop's picture");
+  }
+
+  // The desktop game plays the same frames in its window (SDL's offscreen driver) and saves the last one.
+  private static BufferedImage desktopScreenshot(Path game, String assetsDir, int frames) throws Exception {
+    Path dir = Files.createTempDirectory("dusk-jni-shot-");
+    try {
+      Path script = dir.resolve("script.txt");
+      Files.writeString(script, "frames " + frames + "\n");
+      Path shot = dir.resolve("shot.png");
+      ProcessBuilder pb = new ProcessBuilder(game.toString(), "--assets", assetsDir, "--data-dir",
+          dir.resolve("data").toString(), "--replay", script.toString(), "--screenshot", shot.toString());
+      pb.environment().put("SDL_VIDEODRIVER", "offscreen");
+      pb.environment().put("SDL_AUDIODRIVER", "dummy");
+      pb.redirectErrorStream(true).redirectOutput(dir.resolve("out.txt").toFile());
+      Process p = pb.start();
+      Natives.check(p.waitFor(120, TimeUnit.SECONDS), "the desktop game did not finish");
+      Natives.check(p.exitValue() == 0, "the desktop game failed: " + Files.readString(dir.resolve("out.txt")));
+      BufferedImage image = ImageIO.read(new File(shot.toString()));
+      Natives.check(image != null, "no screenshot from the desktop game");
+      return image;
+    } finally {
+      JniHostTest.deleteTree(dir);
+    }
+  }
+}
