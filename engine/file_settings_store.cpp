@@ -99,6 +99,11 @@ bool parse_int(std::string_view s, int& out) {
   return true;
 }
 
+// read_file's error for something that is neither a file nor a folder (a pipe, a device).
+constexpr int kNotRegular = -1;
+
+const char* describe_error(int error) { return error == kNotRegular ? "not a regular file" : std::strerror(error); }
+
 enum class ReadResult {
   kOk,
   kMissing,
@@ -110,11 +115,18 @@ enum class ReadResult {
 ReadResult read_file(const std::string& path, std::string& out, int& error) {
   out.clear();
   error = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a pipe planted at the name would otherwise hold the game at start for good.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = errno;
     // ENOTDIR: a part of the folder path is a file, so there is no saved file either.
     return errno == ENOENT || errno == ENOTDIR ? ReadResult::kMissing : ReadResult::kUnreadable;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : kNotRegular;
+    ::close(fd);
+    return ReadResult::kUnreadable;
   }
   char buf[4096];
   ReadResult result = ReadResult::kOk;
@@ -227,7 +239,7 @@ FileSettingsStore::Saved FileSettingsStore::read_saved(IntMap& out, bool at_star
   const bool main_damaged = main == ReadResult::kOk || main == ReadResult::kTooBig;
   if (main_unreadable)
     log_format(log_, "settings: cannot read %s: %s; it is left as it is and nothing is saved over it", path_.c_str(),
-               std::strerror(error));
+               describe_error(error));
   // A damaged file is put aside, never overwritten: the flush must not turn it into the
   // backup, and someone may want to look at it.
   if (main_damaged) set_aside(path_);
@@ -238,7 +250,7 @@ FileSettingsStore::Saved FileSettingsStore::read_saved(IntMap& out, bool at_star
   if (!backup_good) out.clear();
   if (backup_unreadable)
     log_format(log_, "settings: cannot read %s: %s; it is left as it is and nothing is saved over it", bak.c_str(),
-               std::strerror(error));
+               describe_error(error));
   if (backup == ReadResult::kOk && !backup_good) set_aside(bak);
   if (backup == ReadResult::kTooBig) set_aside(bak);
 

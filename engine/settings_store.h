@@ -17,7 +17,7 @@ class SettingsStore {
   // Makes every value set so far durable. Returns false when that failed; the values stay
   // in memory and the next flush tries again.
   virtual bool flush() = 0;
-  // Every key with its value, sorted by key (for the `store` replay command).
+  // Every key with its value, in no particular order (the `store` replay command sorts them).
   virtual std::unordered_map<std::string, int> snapshot() const = 0;
 };
 

@@ -21,6 +21,16 @@ class Screen : public Layer {
  public:
   using Layer::Layer;
 
+  // Most screens only note where a touch moved or ended; the searches do more.
+  void on_touches_moved(const std::vector<Touch>& touches) override {
+    take_touch(touches);
+    log_move();
+  }
+  void on_touches_ended(const std::vector<Touch>& touches) override {
+    take_touch(touches);
+    log_touch();
+  }
+
  protected:
   // Last touch location, in scene coordinates (origin bottom left, y up).
   Vec2 touch_point;

@@ -122,16 +122,6 @@ void Case_screen::on_touches_began(const std::vector<Touch>& touches) {
   log_touch();
 }
 
-void Case_screen::on_touches_moved(const std::vector<Touch>& touches) {
-  take_touch(touches);
-  log_move();
-}
-
-void Case_screen::on_touches_ended(const std::vector<Touch>& touches) {
-  take_touch(touches);
-  log_touch();
-}
-
 void Case_screen::on_back_key() { director().replace_scene(main_menu_scene(director())); }
 
 std::unique_ptr<Scene> case_selection_scene(Director& director) { return make_scene<Case_screen>(director); }

@@ -19,8 +19,6 @@ class Case_screen final : public Screen {
   // Every frame: a stored "caseK" of 1 opens the case after K for good.
   void lockopen();
   void on_touches_began(const std::vector<Touch>& touches) override;
-  void on_touches_moved(const std::vector<Touch>& touches) override;
-  void on_touches_ended(const std::vector<Touch>& touches) override;
   // Back to the main menu, without a sound.
   void on_back_key() override;
 

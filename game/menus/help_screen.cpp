@@ -71,16 +71,6 @@ void Description::on_touches_began(const std::vector<Touch>& touches) {
   log_touch();
 }
 
-void Description::on_touches_moved(const std::vector<Touch>& touches) {
-  take_touch(touches);
-  log_move();
-}
-
-void Description::on_touches_ended(const std::vector<Touch>& touches) {
-  take_touch(touches);
-  log_touch();
-}
-
 void Description::on_back_key() { director().replace_scene(main_menu_scene(director())); }
 
 std::unique_ptr<Scene> help_scene(Director& director) { return make_scene<Description>(director); }

@@ -19,8 +19,6 @@ class Description final : public Screen {
 
   bool init();
   void on_touches_began(const std::vector<Touch>& touches) override;
-  void on_touches_moved(const std::vector<Touch>& touches) override;
-  void on_touches_ended(const std::vector<Touch>& touches) override;
   // Back to the main menu, without a sound.
   void on_back_key() override;
 

@@ -124,16 +124,6 @@ void LevelSelection::leave_for(std::unique_ptr<Scene> next) {
   director().replace_scene(std::move(next));
 }
 
-void LevelSelection::on_touches_moved(const std::vector<Touch>& touches) {
-  take_touch(touches);
-  log_move();
-}
-
-void LevelSelection::on_touches_ended(const std::vector<Touch>& touches) {
-  take_touch(touches);
-  log_touch();
-}
-
 void LevelSelection::on_back_key() { leave_for(case_selection_scene(director())); }
 
 std::unique_ptr<Scene> level_selection_scene(Director& director, int case_number) {

@@ -58,8 +58,6 @@ class LevelSelection : public Screen {
   // Every frame: a stored key of 1 parks its lock at (2000, 2000) and opens the level.
   void lockopen();
   void on_touches_began(const std::vector<Touch>& touches) override;
-  void on_touches_moved(const std::vector<Touch>& touches) override;
-  void on_touches_ended(const std::vector<Touch>& touches) override;
   // Back to the case selection, without a sound.
   void on_back_key() override;
 
@@ -76,7 +74,7 @@ class LevelSelection : public Screen {
 
  private:
   void build_back_button();
-  // Asks for the next scene (a null one, of a module not built yet, changes nothing).
+  // Asks for the next scene; a null one (its screen could not be built) changes nothing.
   void leave_for(std::unique_ptr<Scene> next);
 
   int case_number_;

@@ -22,23 +22,30 @@ constexpr const char* kTapSound = "buttontap.mp3";
 constexpr const char* kPlaySound = "polic witsal.mp3";
 
 // The side buttons drop in from above the screen; their move-to repeats forever, which keeps
-// them pinned to their place afterwards.
+// them pinned to their place afterwards. A tap pulses the button, plays the tap sound, writes
+// its log line and runs its action. Taps are tested in this order, the play button after the
+// first two.
 struct SideButton {
   Sprite* HelloWorld::*member;
   const char* name;
   const char* image;
   float x;
   float drop_to_y;
+  const char* log_line;
+  void (*action)(Director&);
 };
 constexpr float kSideButtonStartY = 2000.0f;
+// clang-format off
 constexpr std::array<SideButton, 5> kSideButtons{{
-    {&HelloWorld::rate_button, "rate_button", "rate-us.png", 968.227966f, 539.642822f},
-    {&HelloWorld::share_button, "share_button", "share.png", 969.200745f, 409.859406f},
-    {&HelloWorld::more_button, "more_button", "More.png", 966.282471f, 275.131104f},
-    {&HelloWorld::video_button, "video_button", "Video.png", 966.282471f, 668.45343f},
-    {&HelloWorld::help_button, "help_button", "Help.png", 966.282471f, 150.292587f},
+    {&HelloWorld::rate_button, "rate_button", "rate-us.png", 968.227966f, 539.642822f, "RATE US", AdmobHelper::rateUs},
+    {&HelloWorld::share_button, "share_button", "share.png", 969.200745f, 409.859406f, "share", AdmobHelper::shareApp},
+    {&HelloWorld::more_button, "more_button", "More.png", 966.282471f, 275.131104f, "more", AdmobHelper::moreGames},
+    {&HelloWorld::video_button, "video_button", "Video.png", 966.282471f, 668.45343f, "more", AdmobHelper::showVideo},
+    {&HelloWorld::help_button, "help_button", "Help.png", 966.282471f, 150.292587f, "more",
+     [](Director& d) { d.replace_scene(help_scene(d)); }},
 }};
-static_assert(kSideButtons.size() == 5);
+// clang-format on
+constexpr std::size_t kSideButtonsBeforePlay = 2;
 
 constexpr Vec2 kTitleStart{558.85498f, 5470.668152f};
 constexpr Vec2 kTitlePlace{558.85498f, 547.668152f};
@@ -111,6 +118,18 @@ void HelloWorld::toggle_sound() {
   director().audio().set_effects_volume(volume);
 }
 
+void HelloWorld::tap_side_buttons(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const SideButton& b = kSideButtons[i];
+    Sprite* button = this->*b.member;
+    if (!hit(button)) continue;
+    pulse(button);
+    play_effect(kTapSound);
+    log("%s", b.log_line);
+    b.action(director());
+  }
+}
+
 void HelloWorld::on_touches_began(const std::vector<Touch>& touches) {
   take_touch(touches);
   // Every test is made, even after a hit or a scene change earlier in this touch.
@@ -121,56 +140,18 @@ void HelloWorld::on_touches_began(const std::vector<Touch>& touches) {
     title->run_action(
         sequence(rotate_to(0.4, 10), rotate_to(0.4, -10), rotate_to(0.4, 10), rotate_to(0.4, -10), rotate_to(0.3, 1)));
   }
-  if (hit(rate_button)) {
-    pulse(rate_button);
-    play_effect(kTapSound);
-    log("RATE US");
-    AdmobHelper::rateUs(director());
-  }
-  if (hit(share_button)) {
-    pulse(share_button);
-    play_effect(kTapSound);
-    log("share");
-    AdmobHelper::shareApp(director());
-  }
+  tap_side_buttons(0, kSideButtonsBeforePlay);
   if (hit(play_button)) {
     play_button->run_action(rotate_by(0.5, 365));
     play_effect(kPlaySound);
     // A second tap while this is pending keeps the first due time: one scene change.
     schedule_once(&HelloWorld::class_replace, 1.0);
   }
-  if (hit(more_button)) {
-    pulse(more_button);
-    play_effect(kTapSound);
-    log("more");
-    AdmobHelper::moreGames(director());
-  }
-  if (hit(video_button)) {
-    pulse(video_button);
-    play_effect(kTapSound);
-    log("more");
-    AdmobHelper::showVideo(director());
-  }
-  if (hit(help_button)) {
-    pulse(help_button);
-    play_effect(kTapSound);
-    log("more");
-    director().replace_scene(help_scene(director()));
-  }
+  tap_side_buttons(kSideButtonsBeforePlay, kSideButtons.size());
   if (hit(sound_button)) {
     pulse(sound_button);
     toggle_sound();
   }
-  log_touch();
-}
-
-void HelloWorld::on_touches_moved(const std::vector<Touch>& touches) {
-  take_touch(touches);
-  log_move();
-}
-
-void HelloWorld::on_touches_ended(const std::vector<Touch>& touches) {
-  take_touch(touches);
   log_touch();
 }
 

@@ -17,8 +17,6 @@ class HelloWorld final : public Screen {
 
   bool init();
   void on_touches_began(const std::vector<Touch>& touches) override;
-  void on_touches_moved(const std::vector<Touch>& touches) override;
-  void on_touches_ended(const std::vector<Touch>& touches) override;
   // Asks the host for its exit dialog; the menu itself stays.
   void on_back_key() override;
 
@@ -44,6 +42,8 @@ class HelloWorld final : public Screen {
   void build_sound_button();
   // Shrinks, overshoots and settles a button that was tapped.
   void pulse(Node* button);
+  // Side buttons from..to-1 of the table, in its order.
+  void tap_side_buttons(std::size_t from, std::size_t to);
   void toggle_sound();
 };
 

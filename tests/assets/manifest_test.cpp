@@ -11,8 +11,7 @@
 namespace dusk::assets {
 namespace {
 
-// Names the game description quotes, pulled out at configure time; empty when the description
-// was not beside the repository.
+// Names the game description quotes (described_asset_names.txt beside this file).
 std::vector<std::string> described_names() {
   std::vector<std::string> names;
   std::ifstream in(DUSK_DESCRIBED_NAMES_FILE);
@@ -63,7 +62,7 @@ std::set<std::string> expanded(const std::vector<std::string>& names) {
 
 TEST(AssetManifest, CoversEveryFileTheGameDescriptionNames) {
   const std::vector<std::string> names = described_names();
-  if (names.empty()) GTEST_SKIP() << "game description not found at configure time";
+  ASSERT_FALSE(names.empty()) << "no names in " << DUSK_DESCRIBED_NAMES_FILE;
   const std::set<std::string> wanted = expanded(names);
   // A sanity floor on the extraction itself: fourteen object sets alone name 280 files.
   EXPECT_GT(wanted.size(), 400u);
@@ -72,7 +71,7 @@ TEST(AssetManifest, CoversEveryFileTheGameDescriptionNames) {
 
 TEST(AssetManifest, HoldsNothingBeyondTheDescribedFilesAndItsOwnExtras) {
   const std::vector<std::string> names = described_names();
-  if (names.empty()) GTEST_SKIP() << "game description not found at configure time";
+  ASSERT_FALSE(names.empty()) << "no names in " << DUSK_DESCRIBED_NAMES_FILE;
   const std::set<std::string> wanted = expanded(names);
   // Beyond the described files the set holds only the font and the particle lists' textures.
   for (const AssetEntry& e : asset_manifest()) {

@@ -81,8 +81,8 @@ std::string start_and_try_to_save(const std::string& folder, const Values& expec
 }
 
 TEST(UnreadableFile, TwoStartsLeaveTheOriginalInPlace) {
-  // Two ways a file is there but unreadable, both beyond what root may bypass: no permission
-  // for the user the game runs as, and a folder where the file should be.
+  // Ways a file is there but unreadable, all beyond what root may bypass: no permission for
+  // the user the game runs as, and a pipe or a folder where the file should be.
   struct Case {
     const char* name;
     const char* says;
@@ -91,6 +91,11 @@ TEST(UnreadableFile, TwoStartsLeaveTheOriginalInPlace) {
   } cases[] = {
       {"no permission (EACCES)", "Permission denied", true,
        [](const std::string& path) { ASSERT_EQ(::chmod(path.c_str(), 0), 0); }},
+      {"a pipe in its place (reading would wait for ever)", "not a regular file", false,
+       [](const std::string& path) {
+         ASSERT_EQ(::unlink(path.c_str()), 0);
+         ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+       }},
       {"a folder in its place (EISDIR)", "Is a directory", false,
        [](const std::string& path) {
          ASSERT_EQ(::unlink(path.c_str()), 0);
@@ -118,11 +123,15 @@ TEST(UnreadableFile, TwoStartsLeaveTheOriginalInPlace) {
       EXPECT_FALSE(exists(path + ".tmp"));
     }
     // Readable again: everything saved before is there, the backup untouched too.
+    struct stat st;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0) << "the thing in the file's place is gone";
     if (c.unprivileged) {
       ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
       EXPECT_EQ(read_text(path), original);
-    } else {
+    } else if (S_ISDIR(st.st_mode)) {
       EXPECT_EQ(read_text(path + "/inside"), "keep me");
+    } else {
+      EXPECT_TRUE(S_ISFIFO(st.st_mode));
     }
     IntMap backup;
     ASSERT_TRUE(FileSettingsStore::decode(read_text(path + ".bak"), backup));
