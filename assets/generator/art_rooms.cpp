@@ -438,8 +438,12 @@ Canvas draw_room(const Kit& kit, int case_number, int level, int width, int heig
   }
   if (room && room->vault_door) draw_vault_door(c, w * 0.5f, floor_y - 190 * kh, 150 * std::min(k, kh));
   if (room && room->shelf) draw_shelf(c, {870 * k, floor_y - 300 * kh, 990 * k, floor_y - 10 * kh}, p.wood, dice);
-  c.fill_ellipse({w * 0.3f, floor_y + (h - floor_y) * 0.3f, w * 0.7f, floor_y + (h - floor_y) * 0.8f},
-                 hsv(dice.uniform(0, 360), 0.35f, 0.45f));
+  // A rug only where people live; garages, quays and vaults keep a bare floor.
+  const float rug_hue = dice.uniform(0, 360);
+  if (room && (room->table || room->drawers)) {
+    c.fill_ellipse({w * 0.3f, floor_y + (h - floor_y) * 0.3f, w * 0.7f, floor_y + (h - floor_y) * 0.8f},
+                   hsv(rug_hue, 0.35f, 0.45f));
+  }
   if (room && room->table) draw_table(c, 400 * k, floor_y + 40 * kh, 220 * k, 110 * kh, p.wood);
   if (room && room->drawers) {
     draw_cabinet(c, {30 * k, floor_y - 150 * kh, 160 * k, floor_y + 6 * kh}, shade(p.wood, 0.9f));
@@ -452,7 +456,7 @@ Canvas draw_room(const Kit& kit, int case_number, int level, int width, int heig
       const float cx = i.cx * k;
       const float bottom = i.on_wall ? i.base * kh + size / 2 : floor_y + i.base * kh;
       draw_icon(c, kit.icons, i.icon, {cx - size / 2, bottom - size, cx + size / 2, bottom}, 0.62f,
-                shade(p.wall_bottom, 0.8f), i.flip);
+                shade(p.wall_bottom, 0.8f), i.flip, !i.on_wall);
     }
   }
   if ((case_number + level) % 2 == 1) c.flip_horizontal();

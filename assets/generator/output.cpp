@@ -1,9 +1,9 @@
 #include "assets/generator/output.h"
 
+#include <stb_image_write.h>
+
 #include <fstream>
 #include <iterator>
-
-#include <stb_image_write.h>
 
 namespace dusk::assets {
 

@@ -128,13 +128,27 @@ Canvas render_icon(const IconSet& icons, std::string_view name, int width, int h
 }
 
 void draw_icon(Canvas& canvas, const IconSet& icons, std::string_view name, const Box& box, float tone, Rgba toward,
-               bool flip) {
+               bool flip, bool stand) {
   const int w = std::max(1, static_cast<int>(std::lround(box.width())));
   const int h = std::max(1, static_cast<int>(std::lround(box.height())));
   Canvas icon = render_icon(icons, name, w, h);
   if (tone < 1.0f) icon.tone_towards(toward, 1.0f - tone);
   if (flip) icon.flip_horizontal();
-  canvas.draw(icon, static_cast<int>(std::lround(box.x0)), static_cast<int>(std::lround(box.y0)));
+  int drop = 0;
+  if (stand) {
+    // A wide icon is centred in its square; lower it until its lowest pixel meets the bottom.
+    int lowest = -1;
+    for (int y = 0; y < h && lowest < 0; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (icon.at(x, h - 1 - y).a > 0) {
+          lowest = h - 1 - y;
+          break;
+        }
+      }
+    }
+    if (lowest >= 0) drop = h - 1 - lowest;
+  }
+  canvas.draw(icon, static_cast<int>(std::lround(box.x0)), static_cast<int>(std::lround(box.y0)) + drop);
 }
 
 }  // namespace dusk::assets

@@ -27,7 +27,8 @@ Canvas render_icon(const IconSet& icons, std::string_view name, int width, int h
 
 // The same, fitted into `box` of `canvas` and blended over what is there. `tone` below 1 pulls
 // the icon's colours towards `toward` (furniture that must not outshine what is hidden).
+// `stand` drops the icon to the bottom of the box, for things that stand on a floor or a table.
 void draw_icon(Canvas& canvas, const IconSet& icons, std::string_view name, const Box& box, float tone = 1.0f,
-               Rgba toward = rgb(0, 0, 0), bool flip = false);
+               Rgba toward = rgb(0, 0, 0), bool flip = false, bool stand = false);
 
 }  // namespace dusk::assets

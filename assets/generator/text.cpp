@@ -1,11 +1,11 @@
 #include "assets/generator/text.h"
 
+#include <stb_truetype.h>
+
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include <stb_truetype.h>
 
 namespace dusk::assets {
 

@@ -84,4 +84,11 @@ std::vector<Node*> EnvelopeTask::fail_park_list() const {
   return out;
 }
 
+std::optional<EvidenceTask::SolveTouch> EnvelopeTask::next_solve_touch() const {
+  if (envelope_state != 0) return std::nullopt;
+  return SolveTouch{envelope->position(), {}};
+}
+
+double EnvelopeTask::verdict_delay() const { return kVerdictDelay; }
+
 }  // namespace dusk::game

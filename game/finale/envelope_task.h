@@ -20,6 +20,8 @@ class EnvelopeTask final : public EvidenceTask {
   void on_tap() override;
   std::vector<Node*> arrest_park_list() const override;
   std::vector<Node*> fail_park_list() const override;
+  std::optional<SolveTouch> next_solve_touch() const override;
+  double verdict_delay() const override;
 
   // 0 not opened, 1 opened on this touch, 2 outcome started (within the same touch).
   std::int32_t envelope_state = 0;

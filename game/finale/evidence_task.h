@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/node.h"
@@ -48,6 +49,17 @@ class EvidenceTask {
   // Parked by arrest_come (the criminal was picked) and by case_failed (the other one).
   virtual std::vector<Node*> arrest_park_list() const = 0;
   virtual std::vector<Node*> fail_park_list() const = 0;
+
+  // The task plays itself, for the solver and the tests: the next touch towards its outcome,
+  // read from its own state (a tap at `at`, or a drag from `at` to `drag_to`: down, one move,
+  // up), or nothing once the outcome is armed.
+  struct SolveTouch {
+    Vec2 at;
+    std::optional<Vec2> drag_to;
+  };
+  virtual std::optional<SolveTouch> next_solve_touch() const = 0;
+  // How long after the touch that completes the task its verdict timer runs.
+  virtual double verdict_delay() const = 0;
 
  protected:
   FinaleScene& scene() const { return scene_; }

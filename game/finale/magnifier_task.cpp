@@ -53,6 +53,16 @@ void MagnifierTask::on_tap() {
   }
 }
 
+std::optional<EvidenceTask::SolveTouch> MagnifierTask::next_solve_touch() const {
+  if (magnifier_used != 0) return std::nullopt;
+  return SolveTouch{magnifier->position(), {}};
+}
+
+double MagnifierTask::verdict_delay() const {
+  const FinaleScene& s = scene();
+  return s.picked(s.record().criminal) ? kArrestDelay : kFailDelay;
+}
+
 // The picked candidate is the one in the box: the criminal on arrest, the other on failure.
 std::vector<Node*> MagnifierTask::arrest_park_list() const {
   const FinaleScene& s = scene();

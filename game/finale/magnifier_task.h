@@ -19,6 +19,8 @@ class MagnifierTask final : public EvidenceTask {
   void on_tap() override;
   std::vector<Node*> arrest_park_list() const override;
   std::vector<Node*> fail_park_list() const override;
+  std::optional<SolveTouch> next_solve_touch() const override;
+  double verdict_delay() const override;
 
   std::int32_t magnifier_used = 0;  // 1 once the glass has been tapped: one scan per finale
 

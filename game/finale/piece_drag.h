@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/sprite.h"
@@ -80,6 +81,21 @@ bool all_placed(const Numbered<std::int32_t, N>& state) {
   for (std::int32_t w : state)
     if (w != kPiecePlaced) return false;
   return true;
+}
+
+// The solver's next touch on a set: the first piece not yet placed is dropped onto its slot,
+// then tapped there, which places it. (A state above "placed" marks a finished set.)
+template <std::size_t N>
+std::optional<EvidenceTask::SolveTouch> next_piece_touch(const Numbered<Sprite*, N>& slots,
+                                                         const Numbered<Sprite*, N>& pieces,
+                                                         const Numbered<std::int32_t, N>& state) {
+  for (int i = 1; i <= static_cast<int>(N); ++i) {
+    if (state[i] >= kPiecePlaced) continue;
+    const Vec2 piece = pieces[i]->position();
+    if (pieces[i]->bounding_box().intersects(slots[i]->bounding_box())) return EvidenceTask::SolveTouch{piece, {}};
+    return EvidenceTask::SolveTouch{piece, slots[i]->position()};
+  }
+  return std::nullopt;
 }
 
 // The last piece is placed: the picked side's outcome label shows at once and its verdict

@@ -52,4 +52,10 @@ std::vector<Node*> PuzzleTask::fail_park_list() const {
   return out;
 }
 
+std::optional<EvidenceTask::SolveTouch> PuzzleTask::next_solve_touch() const {
+  return next_piece_touch(puzzle_slots, puzzle_pieces, piece_state);
+}
+
+double PuzzleTask::verdict_delay() const { return kVerdictDelay; }
+
 }  // namespace dusk::game

@@ -23,6 +23,8 @@ class PuzzleTask final : public EvidenceTask {
   void on_release() override;
   std::vector<Node*> arrest_park_list() const override;
   std::vector<Node*> fail_park_list() const override;
+  std::optional<SolveTouch> next_solve_touch() const override;
+  double verdict_delay() const override;
 
   // 0 idle, 1 dragged, 2 placed; piece_state[1] becomes 3 when the puzzle is complete, so
   // the completion test passes once.

@@ -95,4 +95,12 @@ std::vector<Node*> SentenceTask::fail_park_list() const {
   return out;
 }
 
+// The picture first; the sentence pieces come into reach once it is whole.
+std::optional<EvidenceTask::SolveTouch> SentenceTask::next_solve_touch() const {
+  if (auto t = next_piece_touch(puzzle_slots, puzzle_pieces, piece_state)) return t;
+  return next_piece_touch(sentence_slots, sentence_pieces, sentence_state);
+}
+
+double SentenceTask::verdict_delay() const { return kVerdictDelay; }
+
 }  // namespace dusk::game

@@ -24,6 +24,8 @@ class SentenceTask final : public EvidenceTask {
   void on_release() override;
   std::vector<Node*> arrest_park_list() const override;
   std::vector<Node*> fail_park_list() const override;
+  std::optional<SolveTouch> next_solve_touch() const override;
+  double verdict_delay() const override;
 
   Numbered<std::int32_t, 5> piece_state;  // picture pieces: 0 idle, 1 dragged, 2 placed
   // Sentence pieces, the same; sentence_state[1] becomes 3 when the sentence is complete.

@@ -3,14 +3,11 @@
 #include <cstdio>
 
 #include "game/level/search_layout.h"
+#include "game/menus/menu_places.h"
 
 namespace dusk::game {
 
 namespace {
-// Where the menus put the buttons that lead to a level, once their entry slides are over.
-constexpr Vec2 kPlayButton{580.904358f, 310.069672f};
-constexpr Vec2 kCaseButtons[kCaseCount] = {{176, 537}, {504, 533}, {843, 529}, {176, 258}, {504, 258}};
-constexpr Vec2 kLevelSelectionButtons[2] = {{300, 540}, {720, 540}};
 constexpr double kMenuSettle = 1.0;   // the play button has slid in
 constexpr double kPlayToCases = 1.5;  // play's 1.0 s timer, with margin
 constexpr double kCaseSlides = 3.0;   // the latest case button lands after 2.5 s
@@ -59,11 +56,13 @@ PlayPlan route_to_level(const LevelRecord& record) {
   const LevelPlace place = place_of(record);
   PlayPlan plan;
   wait(plan, kMenuSettle);
-  tap(plan, kPlayButton, "play");
+  tap(plan, kPlayButtonPlace, "play");
   wait(plan, kPlayToCases + kCaseSlides);
-  tap(plan, kCaseButtons[place.case_number - 1], "case " + std::to_string(place.case_number));
+  tap(plan, kCaseButtonPlaces[static_cast<std::size_t>(place.case_number - 1)],
+      "case " + std::to_string(place.case_number));
   wait(plan, kLevelSlides);
-  tap(plan, kLevelSelectionButtons[place.level - 1], "level " + std::to_string(place.level));
+  tap(plan, kLevelSelectionButtonPlaces[static_cast<std::size_t>(place.level - 1)],
+      "level " + std::to_string(place.level));
   wait(plan, 0.1);
   return plan;
 }
@@ -116,7 +115,7 @@ std::string level_script(const LevelRecord& record, bool win) {
     append(plan, win_plan(search_content(first)));
     tap(plan, kLevelButtonPlace, "level button: back to the level selection, level 2 now open");
     wait(plan, kLevelSlides);
-    tap(plan, kLevelSelectionButtons[1], "level 2");
+    tap(plan, kLevelSelectionButtonPlaces[1], "level 2");
     wait(plan, 0.1);
   } else {
     append(plan, route_to_level(record));

@@ -7,6 +7,7 @@
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
+#include "game/menus/menu_places.h"
 #include "game/platform/admob_helper.h"
 
 namespace dusk::game {
@@ -31,16 +32,16 @@ struct SlideNode {
   const char* log_after;  // null: nothing
 };
 constexpr std::array<SlideNode, 11> kSlideNodes{{
-    {&Case_screen::case1_button, "case1_button", "case-1.png", {-500, 537}, {176, 537}, 1.5, "444"},
-    {&Case_screen::case2_button, "case2_button", "case-2.png", {-504, 533}, {504, 533}, 1.0, "555"},
-    {&Case_screen::case3_button, "case3_button", "case-3.png", {-500, 529}, {843, 529}, 0.0, "666"},
-    {&Case_screen::case4_button, "case4_button", "case-4.png", {1500, 258}, {176, 258}, 0.0, "777"},
-    {&Case_screen::case5_button, "case5_button", "case-5.png", {1500, 258}, {504, 258}, 1.0, "888"},
+    {&Case_screen::case1_button, "case1_button", "case-1.png", {-500, 537}, kCaseButtonPlaces[0], 1.5, "444"},
+    {&Case_screen::case2_button, "case2_button", "case-2.png", {-504, 533}, kCaseButtonPlaces[1], 1.0, "555"},
+    {&Case_screen::case3_button, "case3_button", "case-3.png", {-500, 529}, kCaseButtonPlaces[2], 0.0, "666"},
+    {&Case_screen::case4_button, "case4_button", "case-4.png", {1500, 258}, kCaseButtonPlaces[3], 0.0, "777"},
+    {&Case_screen::case5_button, "case5_button", "case-5.png", {1500, 258}, kCaseButtonPlaces[4], 1.0, "888"},
     {&Case_screen::coming_soon, "coming_soon", "coming-soon.png", {1500, 258}, {843, 258}, 1.5, "999"},
-    {&Case_screen::lock1, "lock1", kLockImage, {-504, 533}, {504, 533}, 1.0, "1010"},
-    {&Case_screen::lock2, "lock2", kLockImage, {-500, 529}, {843, 529}, 0.0, "1011"},
-    {&Case_screen::lock3, "lock3", kLockImage, {1500, 258}, {176, 258}, 0.0, "1012"},
-    {&Case_screen::lock4, "lock4", kLockImage, {1500, 258}, {504, 258}, 1.0, "1013"},
+    {&Case_screen::lock1, "lock1", kLockImage, {-504, 533}, kCaseButtonPlaces[1], 1.0, "1010"},
+    {&Case_screen::lock2, "lock2", kLockImage, {-500, 529}, kCaseButtonPlaces[2], 0.0, "1011"},
+    {&Case_screen::lock3, "lock3", kLockImage, {1500, 258}, kCaseButtonPlaces[3], 0.0, "1012"},
+    {&Case_screen::lock4, "lock4", kLockImage, {1500, 258}, kCaseButtonPlaces[4], 1.0, "1013"},
     {&Case_screen::lock5, "lock5", kLockImage, {1500, 258}, {843, 258}, 1.5, nullptr},
 }};
 static_assert(kSlideNodes.size() == 2 * kCaseCount + 1, "five cases, the sign, five locks");

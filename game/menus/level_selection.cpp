@@ -5,6 +5,7 @@
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
+#include "game/menus/menu_places.h"
 #include "game/platform/admob_helper.h"
 
 namespace dusk::game {
@@ -33,11 +34,11 @@ struct SlideNode {
   double delay;
 };
 constexpr std::array<SlideNode, 5> kSlideNodes{{
-    {&LevelSelection::level1_button, "level1_button", 0, {-300, 540}, {300, 540}, 1.0},
-    {&LevelSelection::level2_button, "level2_button", 1, {-720, 540}, {720, 540}, 0.5},
-    {&LevelSelection::level3_button, "level3_button", 2, {512, -250}, {512, 250}, 1.5},
-    {&LevelSelection::lock1, "lock1", -1, {-720, 550}, {720, 540}, 0.5},
-    {&LevelSelection::lock2, "lock2", -1, {512, -250}, {512, 250}, 1.5},
+    {&LevelSelection::level1_button, "level1_button", 0, {-300, 540}, kLevelSelectionButtonPlaces[0], 1.0},
+    {&LevelSelection::level2_button, "level2_button", 1, {-720, 540}, kLevelSelectionButtonPlaces[1], 0.5},
+    {&LevelSelection::level3_button, "level3_button", 2, {512, -250}, kLevelSelectionButtonPlaces[2], 1.5},
+    {&LevelSelection::lock1, "lock1", -1, {-720, 550}, kLevelSelectionButtonPlaces[1], 0.5},
+    {&LevelSelection::lock2, "lock2", -1, {512, -250}, kLevelSelectionButtonPlaces[2], 1.5},
 }};
 static_assert(kSlideNodes.size() == 5, "three level buttons, two locks");
 constexpr float kSlideScale = 0.9f;

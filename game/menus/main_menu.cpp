@@ -6,6 +6,7 @@
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
+#include "game/menus/menu_places.h"
 #include "game/platform/admob_helper.h"
 
 namespace dusk::game {
@@ -52,7 +53,6 @@ constexpr Vec2 kTitlePlace{558.85498f, 547.668152f};
 constexpr Vec2 kOfficerStart{-180.44838f, 88.440788f};
 constexpr Vec2 kOfficerPlace{189.527542f, 88.440788f};
 constexpr Vec2 kPlayStart{1200.0f, 300.0f};
-constexpr Vec2 kPlayPlace{580.904358f, 310.069672f};
 constexpr Vec2 kSoundStart{75.0f, 2000.0f};
 constexpr Vec2 kSoundPlace{63.0f, 705.0f};
 
@@ -92,7 +92,8 @@ void HelloWorld::build_officer() {
 void HelloWorld::build_play_button() {
   play_button = add_sprite("play_button", kPlayImage, kPlayStart, 1.2f);
   // Slides in once, then turns by half a circle every 1.5 s.
-  play_button->run_action(repeat_forever(sequence(move_to(0.5, dp(kPlayPlace.x, kPlayPlace.y)), rotate_by(1.0, 180))));
+  play_button->run_action(
+      repeat_forever(sequence(move_to(0.5, dp(kPlayButtonPlace.x, kPlayButtonPlace.y)), rotate_by(1.0, 180))));
 }
 
 void HelloWorld::build_sound_button() {

@@ -7,10 +7,6 @@
 #include "game/app/design.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
-#include "game/finale/envelope_task.h"
-#include "game/finale/magnifier_task.h"
-#include "game/finale/puzzle_task.h"
-#include "game/finale/sentence_task.h"
 #include "game/level/solver.h"
 
 namespace dusk::test {
@@ -80,24 +76,17 @@ void FinaleTest::place_piece(Sprite* piece, const Sprite* slot) {
 }
 
 double FinaleTest::complete_task() {
-  FinaleScene& s = scene();
-  const bool criminal = s.picked(s.record().criminal);
-  if (auto* m = dynamic_cast<game::MagnifierTask*>(&s.task())) {
-    tap_node(m->magnifier);
-    return criminal ? 8.0 : 9.0;
+  game::EvidenceTask& task = scene().task();
+  // Every task is done in well under this many touches; more means it stopped moving on.
+  for (int touches = 0; touches < 40; ++touches) {
+    const auto touch = task.next_solve_touch();
+    if (!touch) return task.verdict_delay();
+    if (touch->drag_to)
+      drag(touch->at, *touch->drag_to);
+    else
+      tap(touch->at);
   }
-  if (auto* e = dynamic_cast<game::EnvelopeTask*>(&s.task())) {
-    tap_node(e->envelope);
-    return 2.0;
-  }
-  if (auto* p = dynamic_cast<game::PuzzleTask*>(&s.task())) {
-    for (int i = 1; i <= 5; ++i) place_piece(p->puzzle_pieces[i], p->puzzle_slots[i]);
-    return 2.0;
-  }
-  auto& t = task<game::SentenceTask>();
-  for (int i = 1; i <= 5; ++i) place_piece(t.puzzle_pieces[i], t.puzzle_slots[i]);
-  for (int j = 1; j <= 4; ++j) place_piece(t.sentence_pieces[j], t.sentence_slots[j]);
-  return 2.0;
+  throw std::runtime_error("the task did not reach its outcome");
 }
 
 int FinaleTest::effects_played(std::string_view file) const {

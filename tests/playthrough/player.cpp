@@ -4,10 +4,6 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "game/finale/envelope_task.h"
-#include "game/finale/magnifier_task.h"
-#include "game/finale/puzzle_task.h"
-#include "game/finale/sentence_task.h"
 #include "game/level/solver.h"
 
 namespace dusk::test {
@@ -95,28 +91,17 @@ void Player::win_search() {
   }
 }
 
-void Player::place_piece(Sprite* piece, const Sprite* slot) {
-  drag(piece->position(), slot->position());
-  tap(slot->position());
-}
-
 double Player::complete_task(game::FinaleScene& f) {
-  if (auto* m = dynamic_cast<game::MagnifierTask*>(&f.task())) {
-    tap(m->magnifier->position());
-    return f.picked(f.record().criminal) ? 8.0 : 9.0;
+  game::EvidenceTask& task = f.task();
+  for (int touches = 0; touches < 40; ++touches) {
+    const auto touch = task.next_solve_touch();
+    if (!touch) return task.verdict_delay();
+    if (touch->drag_to)
+      drag(touch->at, *touch->drag_to);
+    else
+      tap(touch->at);
   }
-  if (auto* e = dynamic_cast<game::EnvelopeTask*>(&f.task())) {
-    tap(e->envelope->position());
-    return 2.0;
-  }
-  if (auto* p = dynamic_cast<game::PuzzleTask*>(&f.task())) {
-    for (int i = 1; i <= 5; ++i) place_piece(p->puzzle_pieces[i], p->puzzle_slots[i]);
-    return 2.0;
-  }
-  auto& t = dynamic_cast<game::SentenceTask&>(f.task());
-  for (int i = 1; i <= 5; ++i) place_piece(t.puzzle_pieces[i], t.puzzle_slots[i]);
-  for (int j = 1; j <= 4; ++j) place_piece(t.sentence_pieces[j], t.sentence_slots[j]);
-  return 2.0;
+  throw std::runtime_error(std::string(running_class()) + ": the task did not reach its outcome");
 }
 
 game::FinaleScene& Player::reach_task(game::Side side) {

@@ -45,7 +45,6 @@ class Player {
 
  private:
   Vec2 rounded(Vec2 p) const;
-  void place_piece(Sprite* piece, const Sprite* slot);
   double complete_task(game::FinaleScene& finale);
   // Search, evidence panel and a pick; returns the finale.
   game::FinaleScene& reach_task(game::Side side);
