@@ -1,5 +1,8 @@
 #include "engine/font.h"
 
+#include <stb_easy_font.h>
+#include <stb_truetype.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -7,18 +10,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/font_tables.h"
 #include "engine/log.h"
-
-#include <stb_truetype.h>
-#include <stb_easy_font.h>
 
 namespace dusk {
 
 namespace {
 
+// A face whose file check_truetype() has accepted: stb_truetype is only asked about glyphs
+// the check walked, and characters and kerning are looked up by the checked readers.
 class TrueTypeFont final : public Font {
  public:
-  TrueTypeFont(std::vector<unsigned char> data, stbtt_fontinfo info) : data_(std::move(data)), info_(info) {
+  TrueTypeFont(std::vector<unsigned char> data, FontTables tables, stbtt_fontinfo info)
+      : data_(std::move(data)), tables_(tables), info_(info) {
     info_.data = data_.data();
     stbtt_GetFontVMetrics(&info_, &ascent_, &descent_, &line_gap_);
   }
@@ -28,45 +32,51 @@ class TrueTypeFont final : public Font {
     float width = 0;
     int prev = 0;
     for (unsigned char ch : text) {
-      int glyph = stbtt_FindGlyphIndex(&info_, ch);
+      const int glyph = tables_.glyph_for_byte[ch];
       int advance = 0, lsb = 0;
       stbtt_GetGlyphHMetrics(&info_, glyph, &advance, &lsb);
-      if (prev) width += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info_, prev, glyph));
+      if (prev) width += scale * static_cast<float>(kern(prev, glyph));
       width += scale * static_cast<float>(advance);
       prev = glyph;
     }
     const float height = scale * static_cast<float>(ascent_ - descent_ + line_gap_);
-    return {std::ceil(width), std::ceil(height)};
+    // Kerning from a damaged table could pull a line below nothing.
+    return {std::ceil(std::max(width, 0.0f)), std::ceil(height)};
   }
 
   Image render(std::string_view text, float px) const override {
     const Size s = measure(text, px);
     Image img;
-    img.width = std::max(1, static_cast<int>(s.width));
-    img.height = std::max(1, static_cast<int>(s.height));
+    // A label wider than any texture could not be shown anyway; it is cut, not allocated.
+    img.width = std::clamp(static_cast<int>(s.width), 1, kMaxLabelSide);
+    img.height = std::clamp(static_cast<int>(s.height), 1, kMaxLabelSide);
     std::vector<unsigned char> cover(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height));
     const float scale = stbtt_ScaleForMappingEmToPixels(&info_, px);
     const int baseline = static_cast<int>(std::round(scale * static_cast<float>(ascent_)));
+    // A real glyph fits in a few ems; a box far beyond that is damage and is not drawn.
+    const int max_glyph_side = static_cast<int>(4 * px) + 64;
     float x = 0;
     int prev = 0;
     for (unsigned char ch : text) {
-      int glyph = stbtt_FindGlyphIndex(&info_, ch);
-      if (prev) x += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info_, prev, glyph));
+      const int glyph = tables_.glyph_for_byte[ch];
+      if (prev) x += scale * static_cast<float>(kern(prev, glyph));
       int x0, y0, x1, y1;
       const float shift = x - std::floor(x);
       stbtt_GetGlyphBitmapBoxSubpixel(&info_, glyph, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
       const int gx = static_cast<int>(std::floor(x)) + x0;
       const int gy = baseline + y0;
       const int gw = x1 - x0, gh = y1 - y0;
-      if (gw > 0 && gh > 0) {
+      if (gw > 0 && gh > 0 && gw <= max_glyph_side && gh <= max_glyph_side && gx < img.width) {
         std::vector<unsigned char> g(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh));
         stbtt_MakeGlyphBitmapSubpixel(&info_, g.data(), gw, gh, gw, scale, scale, shift, 0, glyph);
         for (int yy = 0; yy < gh; ++yy) {
           for (int xx = 0; xx < gw; ++xx) {
             const int tx = gx + xx, ty = gy + yy;
             if (tx < 0 || ty < 0 || tx >= img.width || ty >= img.height) continue;
-            unsigned char& dst = cover[static_cast<std::size_t>(ty * img.width + tx)];
-            dst = std::max(dst, g[static_cast<std::size_t>(yy * gw + xx)]);
+            unsigned char& dst = cover[static_cast<std::size_t>(ty) * static_cast<std::size_t>(img.width) +
+                                       static_cast<std::size_t>(tx)];
+            dst = std::max(
+                dst, g[static_cast<std::size_t>(yy) * static_cast<std::size_t>(gw) + static_cast<std::size_t>(xx)]);
           }
         }
       }
@@ -86,8 +96,13 @@ class TrueTypeFont final : public Font {
   bool built_in() const override { return false; }
 
  private:
+  static constexpr int kMaxLabelSide = 4096;
+
+  int kern(int glyph1, int glyph2) const { return kern_advance(tables_, data_, glyph1, glyph2); }
+
   std::vector<unsigned char> data_;
-  stbtt_fontinfo info_;
+  FontTables tables_;
+  stbtt_fontinfo info_{};
   int ascent_ = 0, descent_ = 0, line_gap_ = 0;
 };
 
@@ -128,7 +143,8 @@ class BuiltInFont final : public Font {
     const V* v = reinterpret_cast<const V*>(buffer.data());
     for (int q = 0; q < quads; ++q) {
       const int x0 = static_cast<int>(v[q * 4].x * k), y0 = static_cast<int>(v[q * 4].y * k);
-      const int x1 = static_cast<int>(std::ceil(v[q * 4 + 2].x * k)), y1 = static_cast<int>(std::ceil(v[q * 4 + 2].y * k));
+      const int x1 = static_cast<int>(std::ceil(v[q * 4 + 2].x * k)),
+                y1 = static_cast<int>(std::ceil(v[q * 4 + 2].y * k));
       for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
           unsigned char* p = &img.rgba[static_cast<std::size_t>(y * img.width + x) * 4];
@@ -149,18 +165,27 @@ std::unique_ptr<Font> load_truetype_font(const std::string& path, std::string* e
     if (error) *error = "file not found";
     return nullptr;
   }
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.size() < 12) {
-    if (error) *error = "file too short for a font";
+  // Our font is 400 KB; a file far larger is not one we ship.
+  constexpr std::size_t kMaxFontBytes = 32u << 20;
+  std::vector<unsigned char> data(kMaxFontBytes + 1);
+  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  if (data.size() > kMaxFontBytes) {
+    if (error) *error = "file over 32 MB";
     return nullptr;
   }
-  const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+  return load_truetype_font(std::move(data), error);
+}
+
+std::unique_ptr<Font> load_truetype_font(std::vector<unsigned char> data, std::string* error) {
+  std::optional<FontTables> tables = check_truetype(data, error);
+  if (!tables) return nullptr;
   stbtt_fontinfo info{};
-  if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
+  if (!stbtt_InitFont(&info, data.data(), 0)) {
     if (error) *error = "not a TrueType font";
     return nullptr;
   }
-  return std::make_unique<TrueTypeFont>(std::move(data), info);
+  return std::make_unique<TrueTypeFont>(std::move(data), *tables, info);
 }
 
 std::unique_ptr<Font> built_in_font() { return std::make_unique<BuiltInFont>(); }

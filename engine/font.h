@@ -24,8 +24,10 @@ class Font {
   virtual bool built_in() const = 0;
 };
 
-// Loads a face from a .ttf file; null when the file is missing or not a font.
+// Loads a face from a .ttf file; null, with the reason in `error`, when the file is missing,
+// not a TrueType font, or damaged anywhere the rasteriser would read.
 std::unique_ptr<Font> load_truetype_font(const std::string& path, std::string* error);
+std::unique_ptr<Font> load_truetype_font(std::vector<unsigned char> data, std::string* error);
 // A blocky face that needs no file (stb_easy_font glyphs, scaled).
 std::unique_ptr<Font> built_in_font();
 

@@ -1,9 +1,11 @@
 #include "engine/image.h"
 
+#include <stb_image.h>
+
 #include <cstdio>
 #include <memory>
 
-#include <stb_image.h>
+#include "engine/log.h"
 
 namespace dusk {
 
@@ -144,24 +146,6 @@ Image placeholder_image(int width, int height) {
     }
   }
   return img;
-}
-
-std::string printable(std::string_view text, std::size_t max_length) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (out.size() >= max_length) {
-      out += "...";
-      break;
-    }
-    if (c >= ' ' && c <= '~') {
-      out += static_cast<char>(c);
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    }
-  }
-  return out;
 }
 
 }  // namespace dusk

@@ -32,8 +32,4 @@ bool read_png_size(const std::string& path, int* width, int* height, std::string
 // The magenta-and-black checkerboard drawn in place of an image that cannot be loaded.
 Image placeholder_image(int width = 64, int height = 64);
 
-// Text from outside (file names, decoder messages) made safe for a log line: anything that is
-// not printable ASCII is shown as \xNN, and very long text is cut.
-std::string printable(std::string_view text, std::size_t max_length = 200);
-
 }  // namespace dusk

@@ -15,7 +15,14 @@ const ParticleConfig& ParticleConfigCache::get(std::string_view file) {
   ++loads_[std::string(file)];
   std::string error;
   std::optional<ParticleConfig> config;
-  if (auto dict = load_plist_file(path, &error)) config = particle_config_from_plist(*dict, &error);
+  std::vector<std::string> notes;
+  if (auto dict = load_plist_file(path, &error)) config = particle_config_from_plist(*dict, &error, &notes);
+  if (config && !notes.empty()) {
+    std::string all;
+    for (const std::string& n : notes) all += (all.empty() ? "" : "; ") + n;
+    log_format(log_, "particles: \"%.*s\" has values out of range: %s", static_cast<int>(file.size()), file.data(),
+               printable(all, 400).c_str());
+  }
   if (!config) {
     // The failure is cached with the defaults, so the line appears once per file per run.
     log_format(log_, "particles: cannot load \"%.*s\" (%s); playing the default effect", static_cast<int>(file.size()),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <numbers>
@@ -72,16 +73,39 @@ constexpr FloatKey kFloatKeys[] = {
 #undef DUSK_FLOAT_KEY
 static_assert(std::size(kFloatKeys) == 39, "every float key of ParticleConfig is listed once");
 
-// A present key must hold a finite number; an absent one keeps the default.
-bool read_number(const PlistDict& dict, std::string_view key, std::optional<double>* out, std::string* error) {
+// Every float is held to this: far beyond any effect, and small enough that a particle's
+// arithmetic over a long life never reaches infinity.
+constexpr double kFloatLimit = 1e6;
+
+std::string number_text(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// Reads one number. An absent key leaves `out` empty; a value that is no number at all fails
+// the file (it is not a particle list we can trust). A number that is NaN, infinite or outside
+// [lo, hi] is never converted as it is: NaN and infinities keep the default, others are clamped,
+// and `notes` says so.
+bool read_number(const PlistDict& dict, std::string_view key, double lo, double hi, std::optional<double>* out,
+                 std::string* error, std::vector<std::string>* notes) {
+  out->reset();
   auto it = dict.find(key);
   if (it == dict.end()) return true;
-  constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-  const double v = it->second.number(kNotANumber);
-  if (!std::isfinite(v)) {
-    if (error) *error = "\"" + std::string(key) + "\" is not a finite number";
+  // number() gives its fallback for non-numbers; two fallbacks tell them from real numbers.
+  const double a = it->second.number(0), b = it->second.number(1);
+  if (a == 0 && b == 1) {
+    if (error) *error = "\"" + std::string(key) + "\" is not a number";
     return false;
   }
+  if (!std::isfinite(a)) {
+    if (notes) notes->push_back(std::string(key) + " " + number_text(a) + " is not a finite number, kept the default");
+    return true;
+  }
+  const double v = std::clamp(a, lo, hi);
+  if (v != a && notes)
+    notes->push_back(std::string(key) + " " + number_text(a) + " is outside " + number_text(lo) + " to " +
+                     number_text(hi) + ", clamped to " + number_text(v));
   *out = v;
   return true;
 }
@@ -106,35 +130,30 @@ std::uint8_t to_byte(float unit) { return static_cast<std::uint8_t>(std::lround(
 
 }  // namespace
 
-std::optional<ParticleConfig> particle_config_from_plist(const PlistDict& dict, std::string* error) {
+std::optional<ParticleConfig> particle_config_from_plist(const PlistDict& dict, std::string* error,
+                                                         std::vector<std::string>* notes) {
   ParticleConfig c;
   std::optional<double> v;
-  if (!read_number(dict, "emitterType", &v, error)) return std::nullopt;
-  if (v && *v != 0) {
-    if (error) *error = "emitterType " + std::to_string(static_cast<int>(*v)) + " (radius mode) is not supported";
+  // 0 is gravity mode, 1 radius mode; anything else is damage and reads as the default.
+  constexpr double kAny = std::numeric_limits<double>::max();
+  if (!read_number(dict, "emitterType", -kAny, kAny, &v, error, notes)) return std::nullopt;
+  if (v && *v == 1) {
+    if (error) *error = "emitterType 1 (radius mode) is not supported";
     return std::nullopt;
   }
-  v.reset();
-  if (!read_number(dict, "maxParticles", &v, error)) return std::nullopt;
-  if (v) {
-    if (*v < 1 || *v > kMaxParticlesLimit) {
-      if (error) *error = "maxParticles " + std::to_string(*v) + " is outside 1-" + std::to_string(kMaxParticlesLimit);
-      return std::nullopt;
-    }
-    c.max_particles = static_cast<int>(*v);
-  }
+  if (v && *v != 0 && notes) notes->push_back("emitterType " + number_text(*v) + " is neither 0 nor 1, read as 0");
+  if (!read_number(dict, "maxParticles", 1, kMaxParticlesLimit, &v, error, notes)) return std::nullopt;
+  if (v) c.max_particles = static_cast<int>(*v);
   for (const FloatKey& k : kFloatKeys) {
-    v.reset();
-    if (!read_number(dict, k.key, &v, error)) return std::nullopt;
+    if (!read_number(dict, k.key, -kFloatLimit, kFloatLimit, &v, error, notes)) return std::nullopt;
     if (v) k.field(c) = static_cast<float>(*v);
   }
   if (!(c.lifespan > 0)) {
     if (error) *error = "particleLifespan must be positive";
     return std::nullopt;
   }
-  v.reset();
-  if (!read_number(dict, "blendFuncDestination", &v, error)) return std::nullopt;
-  if (v) c.additive = static_cast<int>(*v) == kGlOne;
+  if (!read_number(dict, "blendFuncDestination", -kAny, kAny, &v, error, notes)) return std::nullopt;
+  if (v) c.additive = *v == kGlOne;
   if (auto it = dict.find("textureFileName"); it != dict.end()) {
     if (!std::holds_alternative<std::string>(it->second.value)) {
       if (error) *error = "\"textureFileName\" is not a string";

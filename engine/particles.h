@@ -17,39 +17,41 @@ namespace dusk {
 // An emitter's settings, with the key names of the common particle-designer plist format in
 // the comments. Defaults describe a small, short white burst: the fallback for a bad file.
 struct ParticleConfig {
-  int max_particles = 30;              // maxParticles
-  float duration = 0.5f;               // duration; -1 emits forever
-  float lifespan = 0.6f;               // particleLifespan
-  float lifespan_variance = 0.2f;      // particleLifespanVariance
-  float speed = 80;                    // speed
-  float speed_variance = 20;           // speedVariance
-  float angle = 90;                    // angle (degrees, counter-clockwise from +x)
-  float angle_variance = 180;          // angleVariance
-  Vec2 gravity{0, 0};                  // gravityx, gravityy
-  Vec2 position_variance{0, 0};        // sourcePositionVariancex, sourcePositionVariancey
-  float radial_accel = 0;              // radialAcceleration
-  float radial_accel_variance = 0;     // radialAccelVariance
-  float tangential_accel = 0;          // tangentialAcceleration
-  float tangential_accel_variance = 0; // tangentialAccelVariance
-  Color4f start_color{1, 1, 1, 1};     // startColorRed/Green/Blue/Alpha
+  int max_particles = 30;               // maxParticles
+  float duration = 0.5f;                // duration; -1 emits forever
+  float lifespan = 0.6f;                // particleLifespan
+  float lifespan_variance = 0.2f;       // particleLifespanVariance
+  float speed = 80;                     // speed
+  float speed_variance = 20;            // speedVariance
+  float angle = 90;                     // angle (degrees, counter-clockwise from +x)
+  float angle_variance = 180;           // angleVariance
+  Vec2 gravity{0, 0};                   // gravityx, gravityy
+  Vec2 position_variance{0, 0};         // sourcePositionVariancex, sourcePositionVariancey
+  float radial_accel = 0;               // radialAcceleration
+  float radial_accel_variance = 0;      // radialAccelVariance
+  float tangential_accel = 0;           // tangentialAcceleration
+  float tangential_accel_variance = 0;  // tangentialAccelVariance
+  Color4f start_color{1, 1, 1, 1};      // startColorRed/Green/Blue/Alpha
   Color4f start_color_variance{0, 0, 0, 0};
-  Color4f finish_color{1, 1, 1, 0};    // finishColorRed/Green/Blue/Alpha
+  Color4f finish_color{1, 1, 1, 0};  // finishColorRed/Green/Blue/Alpha
   Color4f finish_color_variance{0, 0, 0, 0};
-  float start_size = 12;               // startParticleSize
-  float start_size_variance = 4;       // startParticleSizeVariance
-  float finish_size = 4;               // finishParticleSize; -1 keeps the start size
-  float finish_size_variance = 0;      // finishParticleSizeVariance
-  float rotation_start = 0;            // rotationStart
-  float rotation_start_variance = 0;   // rotationStartVariance
-  float rotation_end = 0;              // rotationEnd
-  float rotation_end_variance = 0;     // rotationEndVariance
-  bool additive = false;               // blendFuncSource/Destination: GL_SRC_ALPHA (770), GL_ONE (1)
-  std::string texture_file;            // textureFileName; empty draws plain squares
+  float start_size = 12;              // startParticleSize
+  float start_size_variance = 4;      // startParticleSizeVariance
+  float finish_size = 4;              // finishParticleSize; -1 keeps the start size
+  float finish_size_variance = 0;     // finishParticleSizeVariance
+  float rotation_start = 0;           // rotationStart
+  float rotation_start_variance = 0;  // rotationStartVariance
+  float rotation_end = 0;             // rotationEnd
+  float rotation_end_variance = 0;    // rotationEndVariance
+  bool additive = false;              // blendFuncSource/Destination: GL_SRC_ALPHA (770), GL_ONE (1)
+  std::string texture_file;           // textureFileName; empty draws plain squares
 };
 
 // Reads the particle-designer keys from a parsed plist; keys it lacks keep their defaults.
-// Fails (nullopt, reason in `error`) only for values no emitter can run with.
-std::optional<ParticleConfig> particle_config_from_plist(const PlistDict& dict, std::string* error);
+// Fails (nullopt, reason in `error`) only for values no emitter can run with; numbers out of
+// range are clamped (NaN and infinities keep the default), each named in `notes`.
+std::optional<ParticleConfig> particle_config_from_plist(const PlistDict& dict, std::string* error,
+                                                         std::vector<std::string>* notes = nullptr);
 
 // A particle effect node loaded from a property-list file. It plays where it is placed and
 // stays in the scene after it has finished. A missing or malformed file logs one line and

@@ -3,12 +3,14 @@
 #include "engine/image.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,39 +132,50 @@ TEST(ImageBomb, TheBombIsARealImage) {
   EXPECT_EQ(img->rgba, std::vector<std::uint8_t>(300 * 200 * 4, 0));
 }
 
-// What loading one file cost, measured in a child process so the peak is the load's own.
+// What loading one file cost. The load runs in a fresh process (this test program again,
+// running only the test below), so the peak is the load's own and not this process's.
 struct LoadCost {
   bool refused = false;  // a placeholder, with the budget named in the log
-  long peak_mb = -1;     // -1: the child died
+  long peak_mb = -1;     // -1: the child did not report
 };
 
-LoadCost cost_of_loading(const std::string& assets_dir, const char* file, bool pixels) {
-  int pipe_fd[2];
-  if (pipe(pipe_fd) != 0) return {};
+constexpr const char* kChildDir = "DUSK_IMAGE_LOAD_DIR";
+constexpr const char* kChildPixels = "DUSK_IMAGE_LOAD_PIXELS";
+
+TEST(ImageBomb, LoadInAFreshProcess) {
+  const char* dir = std::getenv(kChildDir);
+  if (!dir) GTEST_SKIP() << "started by A16kSquarePngOfAMegabyteIsRefusedWithoutDecoding";
+  RecordingRenderer renderer(std::getenv(kChildPixels) != nullptr);
+  renderer.max_texture = 16384;  // what Mesa reports: only the pixel budget stands in the way
+  RecordingLog log;
+  bool refused = false;
+  {
+    TextureCache cache(renderer, log, dir);
+    TexturePtr t = cache.get("bomb.png");
+    refused = t->placeholder && log.count_containing("over the budget") == 1;
+  }
+  // The peak of this process image (ru_maxrss would carry the parent's peak over exec).
+  long peak_kb = -1;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) peak_kb = std::stol(line.substr(6));
+  std::ofstream(std::string(dir) + "/cost.txt") << refused << ' ' << peak_kb / 1024 << '\n';
+}
+
+LoadCost cost_of_loading(const std::string& assets_dir, bool pixels) {
   const pid_t pid = fork();
   if (pid == 0) {
-    close(pipe_fd[0]);
-    RecordingRenderer renderer(pixels);
-    renderer.max_texture = 16384;  // what Mesa reports: only the pixel budget stands in the way
-    RecordingLog log;
-    LoadCost cost;
-    {
-      TextureCache cache(renderer, log, assets_dir);
-      TexturePtr t = cache.get(file);
-      cost.refused = t->placeholder && log.count_containing("over the budget") == 1;
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    cost.peak_mb = usage.ru_maxrss / 1024;
-    (void)!write(pipe_fd[1], &cost, sizeof cost);
-    _exit(0);
+    setenv(kChildDir, assets_dir.c_str(), 1);
+    if (pixels) setenv(kChildPixels, "1", 1);
+    execl("/proc/self/exe", "engine_tests", "--gtest_filter=ImageBomb.LoadInAFreshProcess", nullptr);
+    _exit(127);
   }
-  close(pipe_fd[1]);
-  LoadCost cost;
-  if (read(pipe_fd[0], &cost, sizeof cost) != sizeof cost) cost = {};
-  close(pipe_fd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
+  LoadCost cost;
+  std::ifstream in(assets_dir + "/cost.txt");
+  if (!(in >> cost.refused >> cost.peak_mb)) cost = {};
+  std::filesystem::remove(assets_dir + "/cost.txt");
   return cost;
 }
 
@@ -173,7 +186,7 @@ TEST(ImageBomb, A16kSquarePngOfAMegabyteIsRefusedWithoutDecoding) {
   assets.write_file("bomb.png", bomb);
   for (bool pixels : {true, false}) {
     SCOPED_TRACE(pixels ? "decoding renderer" : "sizes-only renderer");
-    const LoadCost cost = cost_of_loading(assets.dir().string(), "bomb.png", pixels);
+    const LoadCost cost = cost_of_loading(assets.dir().string(), pixels);
     RecordProperty(pixels ? "peak_mb_decoding" : "peak_mb_sizes_only", static_cast<int>(cost.peak_mb));
     EXPECT_TRUE(cost.refused);
     EXPECT_GT(cost.peak_mb, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/particle_config_cache.h"
 #include "tests/engine/engine_fixture.h"
@@ -163,12 +164,9 @@ TEST_F(ParticlesTest, ValuesNoEmitterCanRunWithAreRejectedWithTheKey) {
   };
   const Case cases[] = {
       {plist_of({{"emitterType", 1}}), "emitterType"},
-      {plist_of({{"maxParticles", 0}}), "maxParticles"},
-      {plist_of({{"maxParticles", 1e7}}), "maxParticles"},
       {plist_of({{"particleLifespan", 0}}), "particleLifespan"},
       {"<plist><dict><key>speed</key><string>fast</string></dict></plist>", "\"speed\""},
       {"<plist><dict><key>gravityy</key><array/></dict></plist>", "\"gravityy\""},
-      {"<plist><dict><key>angle</key><real>nan</real></dict></plist>", "\"angle\""},
       {"<plist><dict><key>textureFileName</key><integer>3</integer></dict></plist>", "textureFileName"},
   };
   for (const Case& c : cases) {
@@ -205,6 +203,62 @@ TEST_F(ParticlesTest, EmitsAtMaxOverLifespanAndExpiresAfterItsLifespan) {
   // It stays in the scene as a node.
   ASSERT_EQ(layer->children().size(), 1u);
   EXPECT_EQ(layer->children()[0].get(), e);
+}
+
+// Numbers are range-checked before any conversion: a damaged value is clamped (NaN and
+// infinities keep the default), named in a note, and the rest of the file still counts.
+TEST_F(ParticlesTest, NumbersOutOfRangeAreClampedAndNamed) {
+  const ParticleConfig d;
+  struct Case {
+    std::string xml;
+    const char* note;  // null: a value that needs none
+    std::function<bool(const ParticleConfig&)> holds;
+  };
+  auto real = [](const char* key, const char* value) {
+    return "<plist><dict><key>speed</key><real>7</real><key>" + std::string(key) + "</key><real>" + value +
+           "</real></dict></plist>";
+  };
+  const Case cases[] = {
+      {real("emitterType", "1e300"), "emitterType 1e+300 is neither 0 nor 1", [](auto&) { return true; }},
+      {real("emitterType", "-2147483649"), "emitterType", [](auto&) { return true; }},
+      {real("maxParticles", "1e300"), "clamped to 10000", [](auto& c) { return c.max_particles == 10000; }},
+      {real("maxParticles", "3e9"), "clamped to 10000", [](auto& c) { return c.max_particles == 10000; }},
+      {real("maxParticles", "0"), "clamped to 1", [](auto& c) { return c.max_particles == 1; }},
+      {real("maxParticles", "nan"), "not a finite number", [&](auto& c) { return c.max_particles == d.max_particles; }},
+      {real("angle", "nan"), "angle nan", [&](auto& c) { return c.angle == d.angle; }},
+      {real("gravityy", "-inf"), "gravityy -inf", [&](auto& c) { return c.gravity.y == d.gravity.y; }},
+      {real("startParticleSize", "1e300"), "clamped to 1e+06", [](auto& c) { return c.start_size == 1e6f; }},
+      // Compared as it is, never converted: no GL blend factor, so plain alpha blending.
+      {real("blendFuncDestination", "1e300"), nullptr, [](auto& c) { return !c.additive; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    auto dict = parse_plist(c.xml, nullptr);
+    ASSERT_TRUE(dict);
+    std::string error;
+    std::vector<std::string> notes;
+    auto config = particle_config_from_plist(*dict, &error, &notes);
+    ASSERT_TRUE(config) << error;
+    ASSERT_EQ(notes.size(), c.note ? 1u : 0u);
+    if (c.note) {
+      EXPECT_NE(notes[0].find(c.note), std::string::npos) << notes[0];
+    }
+    EXPECT_TRUE(c.holds(*config));
+    EXPECT_EQ(config->speed, 7);
+  }
+
+  // In the game: one line names the file and what was clamped, and the effect plays.
+  world.assets.write_file("huge.plist", plist_of({{"maxParticles", 1e300}, {"duration", -1}, {"emitterType", 1e300}}));
+  ParticleEmitter* e = add_emitter("huge.plist");
+  add_emitter("huge.plist");
+  ASSERT_EQ(world.log.lines.size(), 1u);
+  EXPECT_EQ(world.log.lines[0].rfind("particles: \"huge.plist\" has values out of range: emitterType", 0), 0u)
+      << world.log.lines[0];
+  EXPECT_NE(world.log.lines[0].find("maxParticles 1e+300 is outside 1 to 10000, clamped to 10000"), std::string::npos)
+      << world.log.lines[0];
+  EXPECT_EQ(e->config().max_particles, 10000);
+  world.frames(5);
+  EXPECT_GT(e->live_count(), 0u);
 }
 
 TEST_F(ParticlesTest, DrawsATexturedQuadPerParticleAroundTheNodePosition) {
