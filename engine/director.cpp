@@ -77,9 +77,14 @@ void Director::main_loop(double dt) {
 }
 
 void Director::draw_frame() {
+  textures_.upload_decoded();
   Renderer& r = services_.renderer;
   r.set_cull_area(win_size());
   r.begin_frame(win_size());
+  if (!r.reads_quads()) {
+    r.end_frame();
+    return;
+  }
   if (running_) running_->draw_tree(r, Affine{});
   if (display_stats_) {
     // The statistics box: a dark strip in the lower-left corner, over everything.

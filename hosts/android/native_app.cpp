@@ -46,6 +46,8 @@ NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, JavaClasses classes
                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
   log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),
              session_.director().assets_dir().c_str());
+  // Going back to a screen decodes nothing again while its images fit the budget.
+  session_.director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
 }
 
 void NativeApp::surface_created(int width, int height) {

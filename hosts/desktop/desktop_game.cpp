@@ -49,6 +49,10 @@ DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log
   ask_quit_ = [this] { return ask_with_message_box(window_.sdl()); };
   bridge_.on_exit_dialog = [this] { exit_dialog(); };
   bridge_.on_service = [this](std::string_view on_a_phone) { tell_service(on_a_phone); };
+  // Screens open without waiting for their images: the engine decodes them on its worker
+  // thread, and keeps recently used ones within a budget.
+  session_.director().textures().set_decoding_thread(true);
+  session_.director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
 }
 
 DesktopGame::~DesktopGame() { store_.flush(); }
@@ -93,6 +97,8 @@ bool DesktopGame::run_replay(const std::vector<kit::Command>& commands) {
 bool DesktopGame::screenshot(const std::string& path) {
   int dw = 0, dh = 0;
   window_.drawable_size(&dw, &dh);
+  // The picture shows the screen whole, whatever the worker has not finished yet.
+  session_.director().textures().finish_decoding();
   session_.director().draw_frame();
   const bool ok = save_screenshot(path, dw, dh, log_);
   window_.swap();

@@ -192,6 +192,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   host_options.host_missing = opt.host_missing;
   const bool trace = opt.trace.value_or(!opt.summary);
   host_options.trace_out = trace ? &out : nullptr;
+  host_options.record_quads = false;  // the trace says nothing of what is drawn
 
   {
     headless::HeadlessHost host(host_options);

@@ -8,7 +8,12 @@
 #include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/headless_cli.h"
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
-#include "hosts/desktop/desktop_host.h"
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "hosts/desktop/window_module.h"
 #endif
 #ifdef DUSK_HAVE_ASSET_CHECK
 #include "assets/asset_check.h"
@@ -47,6 +52,30 @@ int check_assets(const std::vector<std::string>& args) {
 #endif
 }
 
+#ifdef DUSK_HAVE_DESKTOP_WINDOW
+// Loads the windowed game from beside this executable and runs it.
+int run_window_module(int argc, char** argv) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv[0]);
+  dir.erase(dir.find_last_of('/') + 1);
+  const std::string path = dir + kDuskWindowModule;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::cerr << "duskledger: cannot load the windowed game (" << dlerror() << "); run it headless instead:\n"
+              << "  duskledger --headless --replay FILE\n";
+    return 1;
+  }
+  auto entry = reinterpret_cast<DuskWindowMain>(dlsym(module, kDuskWindowEntry));
+  if (!entry) {
+    std::cerr << "duskledger: " << path << " has no " << kDuskWindowEntry << "\n";
+    return 1;
+  }
+  // The module stays loaded until exit: its statics and SDL's atexit handlers live in it.
+  return entry(argc, argv);
+}
+#endif
+
 bool has(const std::vector<std::string>& args, const std::string& flag) {
   return std::find(args.begin(), args.end(), flag) != args.end();
 }
@@ -73,13 +102,7 @@ int main(int argc, char** argv) {
     return dusk::desktop::run_headless(without(args, "--headless"), std::cin, std::cout, std::cerr);
 
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
-  dusk::desktop::DesktopOptions options;
-  std::string error;
-  if (!dusk::desktop::parse_desktop_options(argc, argv, 1, &options, &error)) {
-    std::cerr << "duskledger: " << error << "\n(duskledger --help explains every option)\n";
-    return dusk::desktop::kExitBadInput;
-  }
-  return dusk::desktop::run_desktop(options);
+  return run_window_module(argc, argv);
 #else
   std::cerr << "duskledger: the windowed game is not built yet; run it headless instead:\n"
                "  duskledger --headless --replay FILE\n";
