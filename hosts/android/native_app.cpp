@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/null_renderer.h"
 #include "game/platform/admob_helper.h"
-#include "hosts/headless/recorders.h"
 
 #if defined(DUSK_WITH_GLES2)
 #include "engine/gles2/gles2_renderer.h"
@@ -31,7 +31,7 @@ std::unique_ptr<Renderer> make_renderer(Log& log) {
 #else
   if (!want_null) log.write("duskledger: built without the GLES2 renderer; nothing is drawn");
 #endif
-  return std::make_unique<headless::NullRenderer>();
+  return std::make_unique<NullRenderer>();
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class FakeHost final : public ReplayHost {
   }
   bool stopped() const override { return stop; }
 
-  headless::NullRenderer renderer_;
+  NullRenderer renderer_;
   NullAudio audio_;
   MemorySettingsStore store_;
   NullHostBridge bridge_;
