@@ -137,7 +137,7 @@ void DesktopGame::apply(const HostEvent& ev) {
       int dw = 0, dh = 0;
       update_sizes(&dw, &dh);
       // The design space stays 1024 x 768; only the surface it is stretched over changes.
-      session_.director().set_frame_size({static_cast<float>(dw), static_cast<float>(dh)});
+      session_.surface_resized(dw, dh);
       break;
     }
     case HostEvent::Kind::kToggleFullscreen:
