@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: duskledger --headless [--replay FILE|-] [--data-dir DIR] [--assets DIR] [--seed N]\n"
     "                  [--size WxH] [--host-missing NAME,...]\n"
-    "       duskledger --headless --monkey SECONDS [--seed N] [--data-dir DIR] [--assets DIR]\n";
+    "       duskledger --headless --monkey SECONDS [--guided] [--seed N] [--data-dir DIR] [--assets DIR]\n";
 
 struct Options {
   std::string replay = "-";
@@ -31,6 +31,7 @@ struct Options {
   int width = 1024, height = 768;
   std::vector<std::string> host_missing;
   std::optional<double> monkey_seconds;  // a random soak instead of a script
+  bool guided = false;                   // the soak mixes in the solver's moves
 };
 
 template <class T>
@@ -66,6 +67,10 @@ std::string parse_options(const std::vector<std::string>& args, Options* o) {
     if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
       value = name.substr(eq + 1);
       name.erase(eq);
+    }
+    if (name == "--guided" && !value) {
+      o->guided = true;
+      continue;
     }
     auto take = [&]() -> std::optional<std::string> {
       if (value) return value;
@@ -177,7 +182,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
       host.trace().set_stream(nullptr);
       host.log().set_keep(false);
       host.start();
-      headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed), out);
+      headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
     } else {
       host.start();
       headless::run_script(host, *commands);
