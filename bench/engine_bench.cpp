@@ -29,7 +29,7 @@ class QuietLog final : public Log {
 
 // 150 sprites with running actions: more than the busiest screen of the game builds.
 void BM_BusyFrameNullRenderer(benchmark::State& state) {
-  headless::NullRenderer renderer;
+  NullRenderer renderer;
   NullAudio audio;
   MemorySettingsStore store;
   NullHostBridge host;

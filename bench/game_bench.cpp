@@ -60,7 +60,7 @@ BENCHMARK(BM_FileStoreRead);
 using SceneFactory = std::function<std::unique_ptr<Scene>(Director&)>;
 
 void BM_BuildScreen(benchmark::State& state, SceneFactory make) {
-  headless::NullRenderer renderer;
+  NullRenderer renderer;
   bench::GameRig rig(renderer);
   rig.frames(1);
   rig.director().replace_scene(make(rig.director()));

@@ -23,6 +23,7 @@ class PixelKeepingRenderer final : public Renderer {
   bool wants_pixels() const override { return true; }
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override { textures_.erase(id); }
+  void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   void set_viewport(int, int) override {}
   void begin_frame(Size) override { frame_.clear(); }
   void draw(const DrawQuad& quad) override { frame_.push_back(quad); }

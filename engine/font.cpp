@@ -167,9 +167,14 @@ std::unique_ptr<Font> load_truetype_font(const std::string& path, std::string* e
   }
   // Our font is 400 KB; a file far larger is not one we ship.
   constexpr std::size_t kMaxFontBytes = 32u << 20;
-  std::vector<unsigned char> data(kMaxFontBytes + 1);
-  in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  data.resize(static_cast<std::size_t>(in.gcount()));
+  // Read in chunks up to one byte past the cap: a buffer of the cap's size would be zeroed
+  // and touched on every start (32 MB, most of a headless replay's start-up time).
+  std::vector<unsigned char> data;
+  char chunk[1 << 16];
+  while (in && data.size() <= kMaxFontBytes) {
+    in.read(chunk, sizeof chunk);
+    data.insert(data.end(), chunk, chunk + in.gcount());
+  }
   if (data.size() > kMaxFontBytes) {
     if (error) *error = "file over 32 MB";
     return nullptr;

@@ -28,10 +28,13 @@ ImageSizeIndex ImageSizeIndex::load(const std::string& path, const ImageLimits& 
                                     std::vector<std::string>* problems) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
+  // In chunks up to one byte past the cap, so a small index costs only its own size.
   std::string text;
-  text.resize(kMaxIndexBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  char chunk[1 << 14];
+  while (in && text.size() <= kMaxIndexBytes) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
   if (text.size() > kMaxIndexBytes) {
     if (problems) problems->push_back("the file is over 1 MB; not read");
     return {};

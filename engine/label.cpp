@@ -35,7 +35,9 @@ void Label::draw_self(Renderer& renderer, const Affine& world) const {
   const float tw = static_cast<float>(texture_->width), th = static_cast<float>(texture_->height);
   const Rect local{{0, 0}, {tw > 0 ? tw : s.width, th > 0 ? th : s.height}};
   if (renderer.culls(world, local)) return;
-  renderer.draw(make_quad(world, local, texture_->id, color(), opacity()));
+  DrawQuad q = make_quad(world, local, texture_->draw_id(), color(), opacity());
+  texture_->corner_uv(q.uv);
+  renderer.draw(q);
 }
 
 }  // namespace dusk

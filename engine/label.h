@@ -14,8 +14,7 @@ namespace dusk {
 class Label : public Node {
  public:
   Label(Director& director, std::string_view text, std::string_view font, float size);
-  static std::unique_ptr<Label> create(Director& director, std::string_view text, std::string_view font,
-                                       float size) {
+  static std::unique_ptr<Label> create(Director& director, std::string_view text, std::string_view font, float size) {
     return std::make_unique<Label>(director, text, font, size);
   }
 
@@ -23,6 +22,7 @@ class Label : public Node {
   const std::string& string() const { return text_; }
   const std::string& font_name() const { return font_; }
   float font_size() const { return size_; }
+  const Texture& texture() const { return *texture_; }
 
   std::string describe() const override { return "text=\"" + text_ + "\""; }
 

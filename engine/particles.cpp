@@ -249,7 +249,10 @@ void ParticleEmitter::advance_self(double dt) {
 }
 
 void ParticleEmitter::draw_self(Renderer& renderer, const Affine& world) const {
-  const TextureId texture = texture_ ? texture_->id : 0;
+  if (texture_ && !texture_->drawable()) return;
+  const TextureId texture = texture_ ? texture_->draw_id() : 0;
+  Vec2 uv[4];
+  if (texture_) texture_->corner_uv(uv);
   const Color3 tint = color();
   const float node_alpha = static_cast<float>(opacity()) / 255.0f;
   for (const Particle& p : particles_) {
@@ -264,6 +267,7 @@ void ParticleEmitter::draw_self(Renderer& renderer, const Affine& world) const {
     DrawQuad q = make_quad(world * local, {{-half, -half}, {p.size, p.size}}, texture, rgb,
                            to_byte(clamp01(p.color.a) * node_alpha));
     q.blend = config_.additive ? BlendMode::kAdditive : BlendMode::kAlpha;
+    if (texture_) std::copy(uv, uv + 4, q.uv);
     renderer.submit(q);
   }
 }

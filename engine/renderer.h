@@ -34,9 +34,15 @@ class Renderer {
   // False for backends that only need sizes (the headless one): the engine then skips
   // decoding and passes null pixels.
   virtual bool wants_pixels() const = 0;
+  // False for backends that draw nothing and record nothing (a headless replay): the engine
+  // then builds no quads at all, and a frame is only its begin and end.
+  virtual bool reads_quads() const { return true; }
   // RGBA8, straight alpha, rows top to bottom. `rgba` may be null when !wants_pixels().
   virtual TextureId create_texture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void destroy_texture(TextureId id) = 0;
+  // Replaces a rectangle of a texture (x, y from its top-left texel) with RGBA8 pixels; text
+  // drawn into an atlas page's spare area arrives this way. Backends without pixels ignore it.
+  virtual void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
   // The largest texture side the backend can hold; images beyond it are refused before they
   // are decoded. 4096 is what every phone we ship to manages.
   virtual int max_texture_size() const { return 4096; }

@@ -15,7 +15,11 @@ void Sprite::set_image(std::string_view file) {
 void Sprite::draw_self(Renderer& renderer, const Affine& world) const {
   const Rect local{{0, 0}, content_size()};
   if (renderer.culls(world, local)) return;
-  renderer.draw(make_quad(world, local, texture_->id, color(), opacity()));
+  const Texture& t = *texture_;
+  if (!t.drawable()) return;  // its pixels are still being decoded
+  DrawQuad q = make_quad(world, local, t.draw_id(), color(), opacity());
+  t.corner_uv(q.uv);
+  renderer.draw(q);
 }
 
 }  // namespace dusk

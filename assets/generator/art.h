@@ -1,7 +1,8 @@
 #pragma once
 
-// Placeholder pictures for every image of the manifest. Each one shows what the game uses it
-// for: rooms for crime scenes, words on buttons and titles, locks as locks, people as people.
+// The pictures of every image of the manifest, drawn from the icon set and the font. Each one
+// shows what the game uses it for: furnished rooms for crime scenes, everyday things to find,
+// words on buttons and titles, people as people.
 
 #include <string>
 

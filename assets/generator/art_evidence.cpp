@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "assets/generator/art.h"
 #include "assets/generator/art_icons.h"
@@ -24,7 +25,7 @@ constexpr std::array<Clue, 5> kClues = {{
     {"automobile", "CAR ON THE ROAD", {"THE WITNESS:", "THE DRIVER", "HAD RED HAIR", ""}},
     {"framed-picture", "A TORN PHOTO", {"THE WITNESS:", "A WOMAN WITH", "WHITE HAIR", "TOOK IT"}},
     {"spiral-notepad", "CODE: 1 - 3 - 6", {"A = 1, B = 2,", "C = 3 ...", "THE CODE GIVES", "HIS INITIALS"}},
-    {"anchor", "FOUND ON THE QUAY", {"THE WITNESS:", "A MAN WITH", "WHITE HAIR", "AT THE SHIP"}},
+    {"ship", "THE SHIP, AT NIGHT", {"THE WITNESS:", "A MAN WITH", "WHITE HAIR", "AT THE SHIP"}},
 }};
 
 const Rgba kInk = rgb(30, 26, 22);
@@ -63,12 +64,18 @@ Canvas draw_evidence_panel(const Kit& kit, int w, int h, int case_number) {
   c.fill_rect(note.inset(-4), rgb(120, 100, 70, 120));
   c.fill_rect(note, rgb(250, 246, 222));
   const float line_h = (note.height() - 30) / 4;
+  // One letter size for the whole note, the largest at which its longest line fits.
+  float px = line_h * 0.62f;
+  for (const char* line : clue.note) {
+    if (line[0] != '\0') px = std::min(px, kit.font.fit(line, note.width() - 32, px));
+  }
+  const bool witness = std::string_view(clue.note[0]) == "THE WITNESS:";
   for (int i = 0; i < 4; ++i) {
     const float y = note.y0 + 20 + line_h * (i + 1);
     c.line(note.x0 + 12, y, note.x1 - 12, y, 2, rgb(150, 170, 200));
     if (clue.note[i][0] == '\0') continue;
-    draw_text_in(kit.font, c, clue.note[i], {note.x0 + 14, y - line_h + 8, note.x1 - 14, y - 2}, 2,
-                 i == 0 && clue.note[0][0] == 'T' ? rgb(110, 60, 30) : rgb(25, 30, 70));
+    kit.font.draw(c, clue.note[i], note.cx(), y - line_h / 2 + 2, px,
+                  i == 0 && witness ? rgb(110, 60, 30) : rgb(25, 30, 70));
   }
   c.fill_ellipse({note.cx() - 10, note.y0 - 8, note.cx() + 10, note.y0 + 12}, rgb(200, 40, 40));
 

@@ -9,6 +9,7 @@
 
 #include "assets/generator/art.h"
 #include "assets/generator/art_icons.h"
+#include "assets/generator/atlas_pass.h"
 #include "assets/generator/output.h"
 #include "assets/generator/particles.h"
 #include "assets/generator/raster.h"
@@ -183,6 +184,11 @@ GenerateReport generate_assets(const fs::path& out_dir, const fs::path& font_fil
     report.errors.push_back(failed);
   }
   std::sort(report.errors.begin(), report.errors.end());
+  // The atlas is made from the files as written, once they are all there.
+  if (report.errors.empty()) {
+    std::string why;
+    if (!write_atlas(out_dir, manifest, &report.written, &why)) report.errors.push_back(why);
+  }
   return report;
 }
 

@@ -165,6 +165,16 @@ void Gles2Renderer::destroy_texture(TextureId id) {
   textures_.erase(it);
 }
 
+void Gles2Renderer::update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || rgba == nullptr) return;
+  const GpuTexture& t = it->second;
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.width || y + height > t.height) return;
+  glBindTexture(GL_TEXTURE_2D, t.gl_name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
 unsigned Gles2Renderer::white_texture() {
   if (white_ == 0) {
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -260,6 +270,18 @@ void Gles2Renderer::flush() {
   glEnableVertexAttribArray(kUvSlot);
   glEnableVertexAttribArray(kColorSlot);
 
+  // The attribute pointers are set once for the whole frame and each batch draws its range of
+  // the shared index buffer; only a frame past the 16-bit index range moves them on.
+  int base = -1;
+  auto point_at = [&](int first_quad) {
+    const std::size_t offset = static_cast<std::size_t>(first_quad) * 4 * sizeof(Vertex);
+    const auto at = [offset](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
+    glVertexAttribPointer(kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+    base = first_quad;
+    ++stats_.vertex_state_sets;
+  };
   GLuint bound = 0;
   for (const Batch& b : batches_) {
     if (b.gl_texture != bound) {
@@ -268,16 +290,12 @@ void Gles2Renderer::flush() {
       ++stats_.texture_binds;
     }
     apply_blend(b.blend);
-    // 16-bit indices reach only so far: a long batch is drawn in passes, each with the
-    // attribute pointers moved to its first vertex.
     for (int done = 0; done < b.quad_count; done += kMaxQuadsPerDraw) {
+      const int first = b.first_quad + done;
       const int count = std::min(kMaxQuadsPerDraw, b.quad_count - done);
-      const std::size_t base = static_cast<std::size_t>(b.first_quad + done) * 4 * sizeof(Vertex);
-      const auto at = [base](std::size_t field) { return reinterpret_cast<const void*>(base + field); };
-      glVertexAttribPointer(kPositionSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
-      glVertexAttribPointer(kUvSlot, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
-      glVertexAttribPointer(kColorSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
-      glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, nullptr);
+      if (base < 0 || first + count - base > kMaxQuadsPerDraw) point_at(first);
+      const auto indices = reinterpret_cast<const void*>(static_cast<std::size_t>(first - base) * 6 * sizeof(GLushort));
+      glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_SHORT, indices);
       ++stats_.draw_calls;
     }
   }

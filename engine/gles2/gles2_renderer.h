@@ -18,6 +18,7 @@ struct RenderStats {
   int vertex_uploads = 0;  // glBufferData calls for vertices
   int texture_binds = 0;
   int blend_changes = 0;
+  int vertex_state_sets = 0;  // times the attribute pointers were set
 };
 
 // The OpenGL ES 2.0 backend: one shader program (position, uv, colour; texel x colour), the
@@ -42,6 +43,7 @@ class Gles2Renderer final : public Renderer {
   // 1 x 1 blank one with a log line.
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override;
+  void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   // GL_MAX_TEXTURE_SIZE of the current context, asked once per context.
   int max_texture_size() const override;
 

@@ -8,22 +8,37 @@ namespace dusk::game {
 
 bool is_music_on = true;
 
-std::int32_t case1_var = 1, case2_var = 1, case3_var = 1, case4_var = 1, case5_var = 1;
-std::int32_t case1_level1_var = 1, case2_level1_var = 1, case3_level1_var = 1, case4_level1_var = 1,
-             case5_level1_var = 1;
-std::int32_t case1_level2_var = 1, case2_level2_var = 1, case3_level2_var = 1, case4_level2_var = 1,
-             case5_level2_var = 1;
+namespace {
+template <std::size_t N>
+constexpr std::array<std::int32_t, N> all_ones() {
+  std::array<std::int32_t, N> words{};
+  words.fill(1);
+  return words;
+}
+}  // namespace
+
+std::array<std::int32_t, kCaseCount> case_words = all_ones<kCaseCount>();
+std::array<std::int32_t, kSearchLevelCount> level_words = all_ones<kSearchLevelCount>();
+
+std::int32_t& case1_var = case_words[0];
+std::int32_t& case2_var = case_words[1];
+std::int32_t& case3_var = case_words[2];
+std::int32_t& case4_var = case_words[3];
+std::int32_t& case5_var = case_words[4];
+std::int32_t& case1_level1_var = level_words[level_index(1, 1)];
+std::int32_t& case1_level2_var = level_words[level_index(1, 2)];
+std::int32_t& case2_level1_var = level_words[level_index(2, 1)];
+std::int32_t& case2_level2_var = level_words[level_index(2, 2)];
+std::int32_t& case3_level1_var = level_words[level_index(3, 1)];
+std::int32_t& case3_level2_var = level_words[level_index(3, 2)];
+std::int32_t& case4_level1_var = level_words[level_index(4, 1)];
+std::int32_t& case4_level2_var = level_words[level_index(4, 2)];
+std::int32_t& case5_level1_var = level_words[level_index(5, 1)];
+std::int32_t& case5_level2_var = level_words[level_index(5, 2)];
 
 SettingsStore* check_lock = nullptr;
 
 namespace {
-// Each names its global, so the lists are written out; the counts are checked below.
-std::int32_t* const kCaseWords[] = {&case1_var, &case2_var, &case3_var, &case4_var, &case5_var};
-std::int32_t* const kLevelWords[] = {&case1_level1_var, &case1_level2_var, &case2_level1_var, &case2_level2_var,
-                                     &case3_level1_var, &case3_level2_var, &case4_level1_var, &case4_level2_var,
-                                     &case5_level1_var, &case5_level2_var};
-static_assert(std::size(kCaseWords) == kCaseCount && std::size(kLevelWords) == kSearchLevelCount);
-
 // "case3", "level10": a stem and a number, made at compile time so a key is a plain C string.
 struct KeyText {
   char chars[16] = {};
@@ -57,8 +72,8 @@ std::size_t level_slot(int case_number, int level) {
 }
 }  // namespace
 
-std::int32_t& case_word(int n) { return *kCaseWords[clamp(n, kCaseCount) - 1]; }
-std::int32_t& level_word(int case_number, int level) { return *kLevelWords[level_slot(case_number, level)]; }
+std::int32_t& case_word(int n) { return case_words[static_cast<std::size_t>(clamp(n, kCaseCount) - 1)]; }
+std::int32_t& level_word(int case_number, int level) { return level_words[level_slot(case_number, level)]; }
 
 const char* case_key(int n) { return kCaseKeys[static_cast<std::size_t>(clamp(n, kCaseCount) - 1)].chars; }
 const char* level_key(int case_number, int level) { return kLevelKeys[level_slot(case_number, level)].chars; }
@@ -75,8 +90,8 @@ int read_progress_key(Director& director, const char* key) { return director.sto
 
 void reset_progress() {
   is_music_on = true;
-  for (std::int32_t* w : kCaseWords) *w = 1;
-  for (std::int32_t* w : kLevelWords) *w = 1;
+  case_words.fill(1);
+  level_words.fill(1);
   check_lock = nullptr;
 }
 

@@ -86,7 +86,11 @@ std::vector<std::string> script_lines(const PlayPlan& plan) {
 }
 
 std::string level_script_name(const LevelRecord& record, bool win) {
-  return std::string(win ? "win_" : "lose_") + std::string(record.class_name) + ".txt";
+  // By case and level, not by class name: one class is spelt "leevl", and a listing of
+  // "win_case1_level*" should still find it.
+  const LevelPlace place = place_of(record);
+  return std::string(win ? "win_" : "lose_") + "case" + std::to_string(place.case_number) + "_level" +
+         std::to_string(place.level) + ".txt";
 }
 
 std::string level_script(const LevelRecord& record, bool win) {
@@ -96,11 +100,13 @@ std::string level_script(const LevelRecord& record, bool win) {
   if (place.level == 2) out += ", winning level 1 of the case first";
   out += ".\n";
   if (place.case_number > 1) {
-    // The headless store reads "key=value" lines from settings.txt in the data dir.
+    // The headless host reads the game's own store file, so any data folder in which the
+    // case before was solved will do: the desktop game's, a phone's, or one a replay played.
     const std::string before = "case" + std::to_string(place.case_number - 1);
-    out += "# Needs " + before + " solved in the data dir, e.g.:\n#   mkdir -p /tmp/dl && echo " + before +
-           "=1 > /tmp/dl/settings.txt\n#   duskledger --headless --data-dir /tmp/dl --replay " + "scripts/replays/" +
-           level_script_name(record, win) + "\n";
+    out += "# Needs " + before + " solved in the data dir, e.g. one the whole playthrough has run in:\n" +
+           "#   duskledger --headless --data-dir /tmp/dl --replay scripts/replays/playthrough.txt\n" +
+           "#   duskledger --headless --data-dir /tmp/dl --replay scripts/replays/" + level_script_name(record, win) +
+           "\n";
   }
   out += "# Written from the level records by level_replay_scripts (tests/level); do not edit by hand.\n";
 

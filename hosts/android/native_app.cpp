@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/null_renderer.h"
 #include "game/platform/admob_helper.h"
-#include "hosts/headless/recorders.h"
 
 #if defined(DUSK_WITH_GLES2)
 #include "engine/gles2/gles2_renderer.h"
@@ -31,7 +31,7 @@ std::unique_ptr<Renderer> make_renderer(Log& log) {
 #else
   if (!want_null) log.write("duskledger: built without the GLES2 renderer; nothing is drawn");
 #endif
-  return std::make_unique<headless::NullRenderer>();
+  return std::make_unique<NullRenderer>();
 }
 
 }  // namespace
@@ -46,6 +46,8 @@ NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, JavaClasses classes
                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
   log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),
              session_.director().assets_dir().c_str());
+  // Going back to a screen decodes nothing again while its images fit the budget.
+  session_.director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
 }
 
 void NativeApp::surface_created(int width, int height) {

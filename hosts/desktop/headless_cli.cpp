@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include "hosts/desktop/cli_options.h"
+#include "hosts/desktop/play_summary.h"
 #include "hosts/headless/monkey.h"
 #include "hosts/headless/script.h"
 
@@ -20,8 +22,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: duskledger --headless [--replay FILE|-] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-    "                  [--size WxH] [--host-missing NAME,...]\n"
-    "       duskledger --headless --monkey SECONDS [--guided] [--seed N] [--data-dir DIR] [--assets DIR]\n";
+    "                  [--size WxH] [--host-missing NAME,...] [--summary] [--trace]\n"
+    "       duskledger --headless --monkey SECONDS [--guided] [--seed N] [--data-dir DIR] [--assets DIR]\n"
+    "(duskledger --help explains every option)\n";
 
 struct Options {
   std::string replay = "-";
@@ -32,6 +35,8 @@ struct Options {
   std::vector<std::string> host_missing;
   std::optional<double> monkey_seconds;  // a random soak instead of a script
   bool guided = false;                   // the soak mixes in the solver's moves
+  bool summary = false;
+  std::optional<bool> trace;  // default: on unless --summary
 };
 
 template <class T>
@@ -68,15 +73,17 @@ std::string parse_options(const std::vector<std::string>& args, Options* o) {
       value = name.substr(eq + 1);
       name.erase(eq);
     }
-    if (name == "--guided" && !value) {
-      o->guided = true;
-      continue;
-    }
     auto take = [&]() -> std::optional<std::string> {
       if (value) return value;
       if (i + 1 < args.size()) return args[++i];
       return std::nullopt;
     };
+    if (name == "--summary" || name == "--trace" || name == "--guided") {
+      if (value) return "'" + name + "' takes no value";
+      (name == "--summary" ? o->summary : name == "--guided" ? o->guided : o->trace.emplace()) = true;
+      continue;
+    }
+    if (std::string other = not_in_mode(name, Mode::kHeadless); !other.empty()) return other;
     if (name != "--replay" && name != "--data-dir" && name != "--assets" && name != "--seed" && name != "--size" &&
         name != "--host-missing" && name != "--monkey")
       return "unknown option '" + args[i] + "'";
@@ -144,6 +151,18 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     return kExitBadInput;
   }
 
+  if (opt.monkey_seconds && (opt.summary || opt.trace || opt.replay != "-")) {
+    err << "duskledger: --monkey plays at random and prints its own summary: --replay, --summary and --trace do "
+           "not apply to it\n";
+    return kExitBadInput;
+  }
+  if (opt.assets_dir) {
+    if (std::string problem = asset_folder_problem(*opt.assets_dir); !problem.empty()) {
+      err << "duskledger: " << problem << '\n';
+      return kExitBadInput;
+    }
+  }
+
   // The whole script is read before the game starts, so a bad line costs no half run.
   std::optional<std::vector<headless::Command>> commands;
   if (opt.monkey_seconds) {
@@ -158,6 +177,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   }
 
   std::optional<TempDataDir> temp;
+  const bool kept = opt.data_dir.has_value();
   if (!opt.data_dir) {
     temp.emplace();
     if (temp->path().empty()) err << "duskledger: no temporary folder; progress stays in memory\n";
@@ -171,7 +191,9 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   host_options.width = opt.width;
   host_options.height = opt.height;
   host_options.host_missing = opt.host_missing;
-  host_options.trace_out = &out;
+  const bool trace = opt.trace.value_or(!opt.summary);
+  host_options.trace_out = trace ? &out : nullptr;
+  host_options.record_quads = false;  // the trace says nothing of what is drawn
 
   {
     headless::HeadlessHost host(host_options);
@@ -184,8 +206,14 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
       host.start();
       headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
     } else {
+      PlaySummary summary;
+      if (opt.summary)
+        host.trace().set_listener([&summary](std::string_view k, std::string_view t) { summary.see(k, t); });
       host.start();
       headless::run_script(host, *commands);
+      if (opt.summary)
+        summary.print(out, opt.replay == "-" ? std::string("the script on standard input") : opt.replay, host.now(),
+                      host.store_lines(), kept);
     }
   }
   return kExitOk;

@@ -5,9 +5,15 @@
 #include <vector>
 
 #include "game/app/game.h"
+#include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/headless_cli.h"
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
-#include "hosts/desktop/desktop_host.h"
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "hosts/desktop/window_module.h"
 #endif
 #ifdef DUSK_HAVE_ASSET_CHECK
 #include "assets/asset_check.h"
@@ -23,21 +29,16 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 namespace {
 
-constexpr const char* kHelp =
-    "usage: duskledger [options]\n"
-    "  (no option)         open the game in a window (--assets DIR, --data-dir DIR, --replay FILE,\n"
-    "                       --screenshot FILE, --seed N, --size WxH)\n"
-    "  --headless          no window, no audio device: replay a script on a virtual clock, print a trace\n"
-    "                      (--replay FILE|-, --data-dir DIR, --assets DIR, --seed N, --size WxH,\n"
-    "                       --host-missing NAME,...)\n"
-    "  --list-assets       every file the game can load, one a line\n"
-    "  --check-assets DIR  what is missing or oddly sized in an asset folder\n";
-
 // `--check-assets DIR`: one line per problem; status 1 when there is any.
 int check_assets(const std::vector<std::string>& args) {
   const auto it = std::find(args.begin(), args.end(), "--check-assets");
   if (it + 1 == args.end()) {
     std::cerr << "duskledger: --check-assets needs a folder\n";
+    return 2;
+  }
+  // A wrong path is one mistake, not a missing-file line for every asset.
+  if (const std::string problem = dusk::desktop::asset_folder_problem(*(it + 1)); !problem.empty()) {
+    std::cerr << "duskledger: " << problem << '\n';
     return 2;
   }
 #ifdef DUSK_HAVE_ASSET_CHECK
@@ -50,6 +51,30 @@ int check_assets(const std::vector<std::string>& args) {
   return 1;
 #endif
 }
+
+#ifdef DUSK_HAVE_DESKTOP_WINDOW
+// Loads the windowed game from beside this executable and runs it.
+int run_window_module(int argc, char** argv) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv[0]);
+  dir.erase(dir.find_last_of('/') + 1);
+  const std::string path = dir + kDuskWindowModule;
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    std::cerr << "duskledger: cannot load the windowed game (" << dlerror() << "); run it headless instead:\n"
+              << "  duskledger --headless --replay FILE\n";
+    return 1;
+  }
+  auto entry = reinterpret_cast<DuskWindowMain>(dlsym(module, kDuskWindowEntry));
+  if (!entry) {
+    std::cerr << "duskledger: " << path << " has no " << kDuskWindowEntry << "\n";
+    return 1;
+  }
+  // The module stays loaded until exit: its statics and SDL's atexit handlers live in it.
+  return entry(argc, argv);
+}
+#endif
 
 bool has(const std::vector<std::string>& args, const std::string& flag) {
   return std::find(args.begin(), args.end(), flag) != args.end();
@@ -65,7 +90,7 @@ std::vector<std::string> without(std::vector<std::string> args, const std::strin
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (has(args, "--help") || has(args, "-h")) {
-    std::cout << kHelp;
+    std::cout << dusk::desktop::help_text();
     return 0;
   }
   if (has(args, "--list-assets")) {
@@ -77,13 +102,7 @@ int main(int argc, char** argv) {
     return dusk::desktop::run_headless(without(args, "--headless"), std::cin, std::cout, std::cerr);
 
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
-  dusk::desktop::DesktopOptions options;
-  std::string error;
-  if (!dusk::desktop::parse_desktop_options(argc, argv, 1, &options, &error)) {
-    std::cerr << "duskledger: " << error << "\n" << kHelp;
-    return dusk::desktop::kExitBadInput;
-  }
-  return dusk::desktop::run_desktop(options);
+  return run_window_module(argc, argv);
 #else
   std::cerr << "duskledger: the windowed game is not built yet; run it headless instead:\n"
                "  duskledger --headless --replay FILE\n";

@@ -6,47 +6,26 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/file_settings_store.h"
+
 namespace dusk::headless {
 
-HeadlessStore::HeadlessStore(std::string folder) : folder_(std::move(folder)) {
-  if (folder_.empty()) return;
-  std::ifstream in(folder_ + "/settings.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto eq = line.find('=');
-    if (eq == std::string::npos || eq == 0) continue;
-    try {
-      values_.insert_or_assign(line.substr(0, eq), std::stoi(line.substr(eq + 1)));
-    } catch (const std::exception&) {
-      // A damaged line is skipped; the rest of the file still counts.
-    }
-  }
+namespace {
+std::unique_ptr<SettingsStore> make_store(const std::string& data_dir, Log& log) {
+  if (data_dir.empty()) return std::make_unique<MemorySettingsStore>();
+  return std::make_unique<FileSettingsStore>(data_dir, log);
 }
-
-bool HeadlessStore::flush() {
-  if (folder_.empty()) return true;
-  const std::string path = folder_ + "/settings.txt";
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    if (!out) return false;
-    std::vector<std::pair<std::string, int>> sorted(values_.begin(), values_.end());
-    std::sort(sorted.begin(), sorted.end());
-    for (auto& [k, v] : sorted) out << k << '=' << v << '\n';
-    if (!out.flush()) return false;
-  }
-  return std::rename(tmp.c_str(), path.c_str()) == 0;
-}
+}  // namespace
 
 HeadlessHost::HeadlessHost(HostOptions options)
     : options_(std::move(options)),
       trace_([this] { return now(); }),
-      renderer_(options_.decode_images),
+      renderer_(options_.decode_images, options_.record_quads),
       audio_(trace_, options_.audio_backend),
-      store_(options_.data_dir),
-      recording_store_(store_, trace_),
-      bridge_(trace_),
       log_(trace_),
+      store_(make_store(options_.data_dir, log_)),
+      recording_store_(*store_, trace_),
+      bridge_(trace_),
       random_(options_.seed) {
   trace_.set_stream(options_.trace_out);
   bridge_.set_missing({options_.host_missing.begin(), options_.host_missing.end()});

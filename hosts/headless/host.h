@@ -15,17 +15,6 @@
 
 namespace dusk::headless {
 
-// A settings store kept in memory and, when given a folder, in "settings.txt" there
-// (key=value lines), so a test can "restart" by opening the same folder again.
-class HeadlessStore final : public MemorySettingsStore {
- public:
-  explicit HeadlessStore(std::string folder = {});
-  bool flush() override;
-
- private:
-  std::string folder_;
-};
-
 struct HostOptions {
   std::string assets_dir;
   std::string data_dir;  // empty: memory only
@@ -34,6 +23,7 @@ struct HostOptions {
   std::vector<std::string> host_missing;  // host methods the simulated host lacks
   std::ostream* trace_out = nullptr;
   bool decode_images = false;      // decode every image, as a device would
+  bool record_quads = true;        // false: frames build no quads (nothing reads them)
   Audio* audio_backend = nullptr;  // also play through this (e.g. a real mixer)
   kit::Launch launch;              // empty: the game itself starts on the first surface
 };
@@ -95,10 +85,12 @@ class HeadlessHost final : public kit::ReplayHost {
   Trace trace_;
   NullRenderer renderer_;
   RecordingAudio audio_;
-  HeadlessStore store_;
+  RecordingLog log_;
+  // The file store a phone or the desktop uses, so a player's data folder replays here and
+  // every replay runs the crash-safe write; the recorder in front of it writes the trace.
+  std::unique_ptr<SettingsStore> store_;
   RecordingStore recording_store_;
   RecordingHostBridge bridge_;
-  RecordingLog log_;
   Mt19937Random random_;
   std::unique_ptr<kit::GameSession> session_;
 };

@@ -13,12 +13,6 @@ std::string volume_text(float v) {
 }
 }  // namespace
 
-TextureId NullRenderer::create_texture(int, int, const std::uint8_t*) {
-  TextureId id = next_++;
-  live_.insert(id);
-  return id;
-}
-
 void RecordingAudio::record(std::string what, std::string_view file, bool loop) {
   events_.push_back({std::move(what), std::string(file), loop, music_volume_, effects_volume_});
 }

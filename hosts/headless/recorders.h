@@ -10,49 +10,13 @@
 #include "engine/audio.h"
 #include "engine/host_bridge.h"
 #include "engine/log.h"
-#include "engine/renderer.h"
+#include "engine/null_renderer.h"
 #include "engine/settings_store.h"
 #include "hosts/headless/trace.h"
 
 // The headless column of the outside world: each backend records what the game asked of it
 // and writes it to the trace.
 namespace dusk::headless {
-
-// Knows texture sizes only; counts what a frame would submit.
-class NullRenderer final : public Renderer {
- public:
-  // `decode_images`: ask for pixels, so every image is decoded as a device would (bad-asset
-  // runs); by default only PNG headers are read.
-  explicit NullRenderer(bool decode_images = false) : decode_images_(decode_images) {}
-  bool wants_pixels() const override { return decode_images_; }
-  TextureId create_texture(int, int, const std::uint8_t*) override;
-  void destroy_texture(TextureId id) override { live_.erase(id); }
-  void set_viewport(int w, int h) override { viewport_w_ = w; viewport_h_ = h; }
-  void begin_frame(Size) override { frame_quads_.clear(); }
-  void draw(const DrawQuad& q) override { frame_quads_.push_back(q); }
-  void end_frame() override { ++frames_; }
-  void invalidate_state() override { live_.clear(); ++context_losses_; }
-  void reload_shaders() override {}
-  void reset_primitives() override {}
-  void restore_defaults() override {}
-
-  // Quads of the last frame drawn, in drawing order.
-  const std::vector<DrawQuad>& last_frame() const { return frame_quads_; }
-  std::size_t live_textures() const { return live_.size(); }
-  int frames() const { return frames_; }
-  int context_losses() const { return context_losses_; }
-  int viewport_width() const { return viewport_w_; }
-  int viewport_height() const { return viewport_h_; }
-
- private:
-  TextureId next_ = 1;
-  std::set<TextureId> live_;
-  std::vector<DrawQuad> frame_quads_;
-  int frames_ = 0;
-  int context_losses_ = 0;
-  int viewport_w_ = 0, viewport_h_ = 0;
-  bool decode_images_;
-};
 
 // Records every call with the file and the volumes in force.
 class RecordingAudio final : public Audio {

@@ -99,11 +99,13 @@ TEST(IconArt, NoRoomIsFurnishedWithWhatIsHiddenInIt) {
   }
 }
 
-TEST(IconArt, EachCaseHasTwoDifferentCandidatesAndItsCriminalWhereTheRecordsSay) {
+TEST(IconArt, EachCaseHasTwoDifferentPeopleAsCandidates) {
+  std::set<IconName> everyone;
   for (int c = 1; c <= game::kCaseCount; ++c) {
     EXPECT_NE(person_icon(c, false), person_icon(c, true)) << "case " << c;
-    EXPECT_EQ(criminal_on_right(c), game::case_record(c).criminal == game::Side::kRight) << "case " << c;
+    everyone.insert({person_icon(c, false), person_icon(c, true)});
   }
+  EXPECT_EQ(everyone.size(), 2u * game::kCaseCount) << "one person stands in two cases";
 }
 
 // The silhouette is the object's own alpha filled with one dark colour: pixel for pixel where

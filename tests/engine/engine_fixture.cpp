@@ -31,6 +31,17 @@ void RecordingRenderer::destroy_texture(TextureId id) {
   live.erase(id);
 }
 
+void RecordingRenderer::update_texture(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) {
+  auto it = live.find(id);
+  if (it == live.end()) return;
+  TextureRecord& t = it->second;
+  if (t.rgba.empty()) t.rgba.assign(static_cast<std::size_t>(t.width) * t.height * 4, 0);
+  if (!rgba || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t.width || y + h > t.height) return;
+  for (int row = 0; row < h; ++row)
+    std::copy_n(rgba + static_cast<std::size_t>(row) * w * 4, static_cast<std::size_t>(w) * 4,
+                t.rgba.begin() + (static_cast<std::ptrdiff_t>(y + row) * t.width + x) * 4);
+}
+
 void RecordingRenderer::begin_frame(Size design_size) {
   quads.clear();
   frame_design_size = design_size;

@@ -34,6 +34,7 @@ class RecordingRenderer final : public Renderer {
   int max_texture_size() const override { return max_texture; }
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
   void destroy_texture(TextureId id) override;
+  void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   void set_viewport(int width, int height) override {
     viewport = {static_cast<float>(width), static_cast<float>(height)};
   }

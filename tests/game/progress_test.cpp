@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/file_settings_store.h"
 #include "tests/game/game_fixture.h"
 
 namespace dusk::test {
@@ -106,23 +107,28 @@ TEST_F(ProgressTest, ProgressSurvivesARestartButTheWordsAndSoundFlagDoNot) {
 // A flush that fails is reported; the value stays readable and goes out with the next flush.
 TEST_F(ProgressTest, FailedFlushIsLoggedKeptAndWrittenAtTheNextFlush) {
   TempFolder folder;
-  const fs::path store_dir = folder.path() / "not-yet";
+  // The store makes one missing folder level itself; two it cannot.
+  const fs::path store_dir = folder.path() / "not" / "yet";
   headless::HostOptions options;
   options.data_dir = store_dir.string();
   start(options);
   clear_records();
 
   game::write_progress_key(director(), "level3");
-  ASSERT_EQ(game_log().size(), 1u);
-  EXPECT_NE(game_log()[0].find("could not save \"level3\""), std::string::npos) << game_log()[0];
+  // The store says why, then the game what it keeps.
+  const std::size_t lines = game_log().size();
+  ASSERT_GE(lines, 1u);
+  EXPECT_NE(game_log().back().find("could not save \"level3\""), std::string::npos) << game_log().back();
   EXPECT_EQ(game::read_progress_key(director(), "level3"), 1);
 
   fs::create_directories(store_dir);
   game::write_progress_key(director(), "level4");
-  EXPECT_EQ(game_log().size(), 1u) << "the second flush succeeded";
-  const std::string saved = TempFolder::read_in(store_dir, "settings.txt");
-  EXPECT_NE(saved.find("level3=1"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("level4=1"), std::string::npos) << saved;
+  EXPECT_EQ(game_log().size(), lines) << "the second flush succeeded";
+  headless::Trace trace([] { return 0.0; });
+  headless::RecordingLog log(trace);
+  const FileSettingsStore saved(store_dir.string(), log);
+  EXPECT_EQ(saved.get_int("level3"), 1);
+  EXPECT_EQ(saved.get_int("level4"), 1);
 }
 
 }  // namespace

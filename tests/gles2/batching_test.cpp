@@ -69,6 +69,7 @@ TEST_P(Batching, DrawCallsFollowTextureAndBlendChanges) {
   EXPECT_EQ(s.draw_calls, c.draw_calls);
   EXPECT_EQ(s.quads, static_cast<int>(c.sequence.size()));
   EXPECT_LE(s.vertex_uploads, 1) << "a frame's vertices go up in one buffer upload";
+  EXPECT_EQ(s.vertex_state_sets, c.draw_calls > 0 ? 1 : 0) << "attribute pointers are set once a frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Batching,

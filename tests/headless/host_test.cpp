@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/file_settings_store.h"
 #include "engine/sprite.h"
 #include "hosts/headless/script.h"
 
@@ -92,19 +93,29 @@ TEST(HeadlessHost, TraceLinesAreStampedAndDumpListsNodes) {
       << text;
 }
 
-TEST(HeadlessHost, StoreSurvivesReopeningTheSameFolder) {
+// The host keeps progress in the game's own file store, so the folder a phone or the desktop
+// wrote replays here, and what a replay wrote opens there.
+TEST(HeadlessHost, StoresInTheGamesFileStoreThatSurvivesReopeningTheFolder) {
   const auto dir = std::filesystem::temp_directory_path() / ("dusk-headless-store-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  std::filesystem::remove_all(dir);
+  HostOptions options;
+  options.data_dir = dir.string();
   {
-    HeadlessStore store(dir.string());
-    store.set_int("level1", 1);
-    store.set_int("odd", 7);
-    ASSERT_TRUE(store.flush());
+    HeadlessHost host(options);
+    host.store().set_int("level1", 1);
+    host.store().set_int("odd", 7);
+    ASSERT_TRUE(host.store().flush());
+    EXPECT_EQ(host.trace().texts("store"), (std::vector<std::string>{"set level1 1", "set odd 7", "flush"}));
   }
-  HeadlessStore again(dir.string());
-  EXPECT_EQ(again.get_int("level1"), 1);
-  EXPECT_EQ(again.get_int("odd"), 7);
-  EXPECT_EQ(again.get_int("case1"), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / FileSettingsStore::kDefaultFileName));
+  Trace trace([] { return 0.0; });
+  RecordingLog log(trace);
+  FileSettingsStore file(dir.string(), log);
+  EXPECT_EQ(file.get_int("level1"), 1);
+  HeadlessHost again(options);
+  EXPECT_EQ(again.store().get_int("level1"), 1);
+  EXPECT_EQ(again.store().get_int("odd"), 7);
+  EXPECT_EQ(again.store().get_int("case1"), 0);
   std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 // The win: completion check timing, the solved result, the stored key and the global word;
 // replay; leaving during a flight.
+#include "engine/file_settings_store.h"
 #include "game/app/progress.h"
 #include "tests/level/level_fixture.h"
 
@@ -117,7 +118,9 @@ TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
 
   host.reset();
   game::reset_progress();
-  headless::HeadlessStore reopened(data.path());
+  headless::Trace trace([] { return 0.0; });
+  headless::RecordingLog log(trace);
+  FileSettingsStore reopened(data.path(), log);
   EXPECT_EQ(reopened.get_int("level7"), 1);
   EXPECT_EQ(reopened.snapshot().size(), 1u);
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/image.h"
+
+namespace dusk {
+
+// The engine's one worker thread: decodes image files in the order they were asked for, so a
+// screen's new images do not stall the frame that builds it. Nothing of the game runs here;
+// results are collected on the main thread, which uploads them.
+class ImageDecoder {
+ public:
+  struct Result {
+    std::uint64_t ticket = 0;
+    std::optional<Image> image;  // nullopt: `error` says why
+    std::string error;
+  };
+
+  ImageDecoder();
+  ~ImageDecoder();  // finishes the file in hand, drops the rest, joins
+  ImageDecoder(const ImageDecoder&) = delete;
+  ImageDecoder& operator=(const ImageDecoder&) = delete;
+
+  std::uint64_t submit(std::string path, ImageLimits limits);
+  // Everything decoded since the last call, in submission order.
+  std::vector<Result> take_finished();
+  // Blocks until every submitted file is decoded (tests; a host that must show a frame whole).
+  void wait_idle();
+
+ private:
+  void run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  struct Job {
+    std::uint64_t ticket;
+    std::string path;
+    ImageLimits limits;
+  };
+  std::deque<Job> jobs_;
+  std::vector<Result> done_;
+  std::uint64_t next_ticket_ = 1;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: starts once the rest exists
+};
+
+}  // namespace dusk

@@ -1,0 +1,20 @@
+// The windowed game as a module that `duskledger` loads only when it opens a window: the
+// headless runner and the asset tools then start without SDL, the mixer, EGL and GL and the
+// libraries they pull in.
+#include "hosts/desktop/window_module.h"
+
+#include <iostream>
+#include <string>
+
+#include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/headless_cli.h"
+
+extern "C" [[gnu::visibility("default")]] int dusk_window_main(int argc, char** argv) {
+  dusk::desktop::DesktopOptions options;
+  std::string error;
+  if (!dusk::desktop::parse_desktop_options(argc, argv, 1, &options, &error)) {
+    std::cerr << "duskledger: " << error << "\n(duskledger --help lists the options)\n";
+    return dusk::desktop::kExitBadInput;
+  }
+  return dusk::desktop::run_desktop(options);
+}

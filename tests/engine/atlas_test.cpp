@@ -1,0 +1,238 @@
+// Atlas pages, the spare area for text, the budget of unused images and the decoding thread.
+#include "engine/atlas.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/label.h"
+#include "engine/sprite.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace dusk::test {
+namespace {
+
+// A 128 x 128 page: f1 (16 x 16) at its corner, f2 (8 x 8) beside it, text room below.
+constexpr std::string_view kIndex =
+    "page atlas-0.png 128 128\n"
+    "spare 0 0 64 128 64\n"
+    "frame f1.png 0 0 0 16 16 0\n"
+    "frame f2.png 0 16 0 8 8 0\n";
+
+void write_atlas(TempAssets& assets, std::string_view index = kIndex) {
+  assets.write_png("atlas-0.png", 128, 128, 0x20c040ff);
+  assets.write_file("atlas.index", index);
+}
+
+int atlas_lines(const RecordingLog& log) { return log.count_containing("atlas:"); }
+
+class AtlasTest : public ::testing::TestWithParam<bool> {
+ protected:
+  AtlasTest() { write_atlas(world.assets); }
+  World world{GetParam()};
+  Director& director = world.director();
+};
+
+TEST_P(AtlasTest, FramesKeepTheirOwnSizeAndDrawFromOnePage) {
+  TestLayer* layer = run_test_scene(director);
+  Sprite* f1 = layer->add_child(Sprite::create(director, "f1.png"));
+  Sprite* f2 = layer->add_child(Sprite::create(director, "f2.png"));
+  layer->add_child(Sprite::create(director, "a.png"));  // loose, not in the index
+  EXPECT_EQ(f1->content_size(), (Size{16, 16}));
+  EXPECT_EQ(f2->content_size(), (Size{8, 8}));
+  EXPECT_EQ(director.textures().load_count("atlas-0.png"), 1);
+  EXPECT_EQ(director.textures().load_count("f1.png"), 0) << "a frame reads no loose file";
+  world.frames(1);
+  const auto& q = world.renderer.quads;
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_EQ(q[0].texture, q[1].texture);
+  EXPECT_NE(q[0].texture, q[2].texture);
+  // f2's rectangle of the page: u 16..24 of 128, v 0..8 (top row first), corners bl br tl tr.
+  EXPECT_FLOAT_EQ(q[1].uv[0].x, 16.0f / 128);
+  EXPECT_FLOAT_EQ(q[1].uv[0].y, 8.0f / 128);
+  EXPECT_FLOAT_EQ(q[1].uv[3].x, 24.0f / 128);
+  EXPECT_FLOAT_EQ(q[1].uv[3].y, 0.0f);
+  const auto* page = world.renderer.texture(q[0].texture);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(std::pair(page->width, page->height), std::pair(128, 128));
+  EXPECT_EQ(atlas_lines(world.log), 0);
+}
+
+TEST_P(AtlasTest, ALooseFileOtherThanThePackedOneWins) {
+  // f1 was packed from a file of 0 bytes by the index: any real f1.png differs and wins.
+  world.assets.write_png("f1.png", 20, 10);
+  // f2 recorded with the size of the loose file beside it: the same file, the frame serves.
+  world.assets.write_png("f2.png", 8, 8);
+  const auto bytes = std::filesystem::file_size(world.assets.dir() / "f2.png");
+  std::string index(kIndex);
+  index.replace(index.rfind(" 0\n"), 3, " " + std::to_string(bytes) + "\n");
+  write_atlas(world.assets, index);
+  Sprite f1(director, "f1.png"), f2(director, "f2.png");
+  EXPECT_EQ(f1.content_size(), (Size{20, 10}));
+  EXPECT_EQ(f1.texture().page, nullptr);
+  EXPECT_EQ(director.textures().load_count("f1.png"), 1);
+  EXPECT_NE(f2.texture().page, nullptr);
+  EXPECT_EQ(director.textures().load_count("f2.png"), 0);
+}
+
+TEST_P(AtlasTest, TextDrawsFromThePageSpareAreaAndBatchesWithIt) {
+  TestLayer* layer = run_test_scene(director);
+  layer->add_child(Sprite::create(director, "f1.png"));
+  Label* a = layer->add_child(Label::create(director, "Time:", " Arial", 20));
+  Label* b = layer->add_child(Label::create(director, "12", " Arial", 20));
+  world.frames(1);
+  const auto& q = world.renderer.quads;
+  ASSERT_EQ(q.size(), 3u);
+  EXPECT_EQ(q[0].texture, q[1].texture);
+  EXPECT_EQ(q[1].texture, q[2].texture);
+  // Each in a rectangle of its own inside the spare area.
+  EXPECT_NE(a->texture().frame_x, b->texture().frame_x);
+  EXPECT_GE(a->texture().frame_y, 64);
+  if (GetParam()) {
+    // The text's own pixels are on the page where its frame says.
+    const auto* page = world.renderer.texture(q[0].texture);
+    ASSERT_NE(page, nullptr);
+    const Texture& t = a->texture();
+    int covered = 0;
+    for (int y = 0; y < t.height; ++y)
+      for (int x = 0; x < t.width; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(t.frame_y + y) * 128 + t.frame_x + x) * 4;
+        EXPECT_EQ(page->rgba[at + 3], t.pixels[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3]);
+        covered += page->rgba[at + 3] > 0;
+      }
+    EXPECT_GT(covered, 0);
+  }
+}
+
+struct BadAtlas {
+  const char* what;
+  std::string index;
+  bool page_missing;
+};
+
+TEST_P(AtlasTest, ABadAtlasFallsBackToLooseFilesWithOneLogLine) {
+  const BadAtlas cases[] = {
+      {"garbage index", "page atlas-0.png 128\nframe f1.png", false},
+      {"frame outside its page", "page atlas-0.png 128 128\nframe f1.png 0 120 0 16 16 0\n", false},
+      {"page of another size", "page atlas-0.png 256 128\nframe f1.png 0 0 0 16 16 0\n", false},
+      {"page missing", std::string(kIndex), true},
+  };
+  for (const BadAtlas& c : cases) {
+    World w(GetParam());
+    write_atlas(w.assets, c.index);
+    if (c.page_missing) w.assets.remove("atlas-0.png");
+    w.assets.write_png("f1.png", 16, 16);
+    Sprite loose(w.director(), "f1.png");
+    Sprite again(w.director(), "f2.png");  // in no loose file either: the usual placeholder
+    EXPECT_EQ(atlas_lines(w.log), 1) << c.what;
+    EXPECT_EQ(loose.texture().page, nullptr) << c.what;
+    EXPECT_FALSE(loose.texture().placeholder) << c.what;
+    EXPECT_TRUE(again.texture().placeholder) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AtlasTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Pixels" : "SizesOnly"; });
+
+TEST(AtlasIndex, ReadsWhatTheGeneratorWritesAndRejectsMalformedLines) {
+  AtlasIndex index;
+  index.pages = {{"atlas-0.png", 256, 128}, {"atlas-1.png", 64, 64}};
+  index.frames["x.png"] = {1, 2, 3, 40, 50, 999};
+  index.spares = {{0, 0, 64, 256, 64}};
+  std::string error;
+  const auto back = parse_atlas_index(format_atlas_index(index), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->pages.size(), 2u);
+  EXPECT_EQ(back->frames.at("x.png").file_bytes, 999u);
+  EXPECT_EQ(back->frames.at("x.png").height, 50);
+  EXPECT_EQ(back->spares.size(), 1u);
+
+  const char* bad[] = {
+      "",                                                                      // no pages
+      "page a.png 0 10\n",                                                     // empty page
+      "page a.png 10 10\nframe x.png 1 0 0 1 1 0\n",                           // unknown page
+      "page a.png 10 10\nframe x.png 0 5 5 6 1 0\n",                           // outside
+      "page a.png 10 10\nframe x.png 0 0 0 1 1 0\nframe x.png 0 0 0 1 1 0\n",  // twice
+      "page a.png 10 10\nframe x.png 0 -1 0 1 1 0\n",                          // negative
+      "page a.png 10 10\nspare 0 0 0 11 1\n",                                  // spare outside
+      "page a.png 10 10\nsprite x.png\n",                                      // unknown line
+  };
+  for (const char* text : bad) EXPECT_FALSE(parse_atlas_index(text, &error)) << text;
+}
+
+TEST(SpareAllocator, FreedRectanglesAreReusedAndMergeAgain) {
+  SpareAllocator spare(0, 100, 100, 40, 20);  // two rows of 20
+  const auto a = spare.allocate(60, 10), b = spare.allocate(40, 20), c = spare.allocate(50, 15);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->y, 100);
+  EXPECT_EQ(b->x, 60);
+  EXPECT_EQ(c->y, 120) << "the first row is full";
+  EXPECT_FALSE(spare.allocate(60, 5)) << "no row has 60 free";
+  EXPECT_FALSE(spare.allocate(10, 21)) << "taller than any row";
+  spare.release(*b);
+  spare.release(*a);
+  EXPECT_EQ(spare.allocate(100, 20)->x, 0) << "the freed spans merged into the whole row";
+  spare.release({0, 100, 100, 20});
+  spare.release(*c);
+  EXPECT_EQ(spare.free_pixels(), 100 * 40);
+}
+
+TEST(TextureBudget, UnusedImagesStayWhileTheyFitLeastRecentlyUsedGoFirst) {
+  World world;
+  TextureCache& cache = world.director().textures();
+  // a.png 40x30 (4,800 bytes), b.png 64x48 (12,288), c.png 20x20 (1,600).
+  cache.set_budget_mib(14000.0 / (1024 * 1024));
+  auto scene_of = [&](std::string_view image) {
+    MadeScene made = make_scene(world.director());
+    made.layer->add_child(Sprite::create(world.director(), image));
+    return std::move(made.scene);
+  };
+  world.director().run_with_scene(scene_of("a.png"));
+  for (std::string_view next : {"b.png", "c.png", "a.png"}) {
+    world.director().replace_scene(scene_of(next));
+    world.frames(1);
+  }
+  // After c: a (older) and b fit 17,088 > 14,000, so a went; coming back to a read it again.
+  EXPECT_EQ(cache.load_count("a.png"), 2);
+  EXPECT_EQ(cache.load_count("b.png"), 1);
+  // c comes back without a read; at that swap b, the least recently used, goes to fit.
+  world.director().replace_scene(scene_of("c.png"));
+  world.frames(1);
+  EXPECT_EQ(cache.load_count("c.png"), 1) << "kept within the budget";
+  EXPECT_LE(cache.cached_bytes(), 14000u + 1600u);
+}
+
+TEST(DecodingThread, AScreenLaysOutAtOnceAndItsImagesFollow) {
+  World world(true);
+  world.assets.write_png("whole.png", 16, 16, 0x336699ff);
+  world.assets.write_file("cut.png", world.assets.read_file("whole.png").substr(0, 40));
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  TestLayer* layer = run_test_scene(world.director());
+  Sprite* whole = layer->add_child(Sprite::create(world.director(), "whole.png"));
+  Sprite* cut = layer->add_child(Sprite::create(world.director(), "cut.png"));
+  // Sizes from the headers, before any pixel is decoded.
+  EXPECT_EQ(whole->content_size(), (Size{16, 16}));
+  EXPECT_EQ(cut->content_size(), (Size{16, 16}));
+  cache.finish_decoding();
+  world.frames(1);
+  ASSERT_EQ(world.renderer.quads.size(), 2u);
+  const auto* rec = world.renderer.texture(world.renderer.quads[0].texture);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(rec->rgba.begin(), rec->rgba.begin() + 4),
+            (std::vector<std::uint8_t>{0x33, 0x66, 0x99, 0xff}));
+  // The body that does not decode is found on the worker: logged once, drawn as the checkerboard.
+  EXPECT_TRUE(cut->texture().placeholder);
+  EXPECT_EQ(world.log.count_containing("\"cut.png\""), 1);
+  // Until the worker is done nothing half-made is drawn: a sprite whose pixels are on their way
+  // is left out of the frame, never drawn with a blank texture.
+  Sprite* late = layer->add_child(Sprite::create(world.director(), "b.png"));
+  EXPECT_TRUE(late->texture().pending || late->texture().id != 0);
+  world.frames(1);
+  for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(q.texture, 0u);
+  cache.set_decoding_thread(false);
+  EXPECT_FALSE(late->texture().pending);
+}
+
+}  // namespace
+}  // namespace dusk::test
