@@ -61,7 +61,7 @@ bool Director::in_running_scene(const Node* n) const {
   return n && n == running_.get();
 }
 
-void Director::main_loop(double dt) {
+void Director::main_loop(double dt, bool draw) {
   if (!animating_ || ended_) return;
   ++frames_;
   if (running_) running_->advance_tree(dt);
@@ -73,7 +73,7 @@ void Director::main_loop(double dt) {
     textures_.release_unused();
     if (on_scene_changed) on_scene_changed(*running_);
   }
-  draw_frame();
+  if (draw) draw_frame();
 }
 
 void Director::draw_frame() {

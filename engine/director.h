@@ -80,8 +80,10 @@ class Director {
   // Called right after a scene has become the running one (traces).
   std::function<void(Scene&)> on_scene_changed;
 
-  // ---- one frame of dt seconds; does nothing while the animation loop is stopped
-  void main_loop(double dt);
+  // ---- one frame of dt seconds; does nothing while the animation loop is stopped. A host
+  // that will not show the frame (a fast replay between two presented frames) may skip its
+  // draw: drawing changes no state.
+  void main_loop(double dt, bool draw = true);
   // Draws the running scene without advancing anything.
   void draw_frame();
   long frames() const { return frames_; }

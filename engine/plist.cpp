@@ -1,9 +1,9 @@
 #include "engine/plist.h"
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 
+#include "engine/decimal.h"
 #include "engine/xml.h"
 
 namespace dusk {
@@ -25,10 +25,7 @@ std::optional<double> parse_number(std::string_view s) {
   s = trim(s);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
+  return parse_decimal(s);
 }
 
 std::optional<PlistValue> parse_value(const XmlElement& node, int depth, std::string* error);

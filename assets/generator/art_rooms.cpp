@@ -318,7 +318,7 @@ constexpr Room kRooms[] = {
      false,  // the ship's cabin
      {{{"bed", 350, 80, 280},
        {"ring-buoy", 880, 230, 110, true},
-       {"passenger-ship", 230, 210, 120, true},
+       {"anchor", 230, 210, 110, true},
        {"chair", 760, 70, 140},
        {"world-map", 480, 200, 80, true},
        {"compass", 95, kDrawersTop, 70}}}},

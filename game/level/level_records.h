@@ -52,12 +52,19 @@ inline constexpr std::array<LevelRecord, kSearchLevelCount> kLevelRecords{{
 // clang-format on
 
 namespace records_detail {
+// A std::array pads missing rows with empty ones, so the count alone proves nothing.
+constexpr bool records_complete() {
+  for (const LevelRecord& r : kLevelRecords)
+    if (r.class_name.empty() || r.background.empty() || r.image_family.empty() || r.button_sound.empty()) return false;
+  return true;
+}
 constexpr bool decoy_counts_valid() {
   for (const LevelRecord& r : kLevelRecords)
     if (r.decoy_count != 20 && r.decoy_count != 25 && r.decoy_count != 30) return false;
   return true;
 }
 }  // namespace records_detail
+static_assert(records_detail::records_complete(), "one record for every search level of the game's shape");
 static_assert(records_detail::decoy_counts_valid(), "a level scatters 20, 25 or 30 decoys");
 
 // The record of level `level` of case `case_number`, or null outside the game's shape.

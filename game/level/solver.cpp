@@ -86,7 +86,11 @@ std::vector<std::string> script_lines(const PlayPlan& plan) {
 }
 
 std::string level_script_name(const LevelRecord& record, bool win) {
-  return std::string(win ? "win_" : "lose_") + std::string(record.class_name) + ".txt";
+  // By case and level, not by class name: one class is spelt "leevl", and a listing of
+  // "win_case1_level*" should still find it.
+  const LevelPlace place = place_of(record);
+  return std::string(win ? "win_" : "lose_") + "case" + std::to_string(place.case_number) + "_level" +
+         std::to_string(place.level) + ".txt";
 }
 
 std::string level_script(const LevelRecord& record, bool win) {

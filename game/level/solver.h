@@ -43,7 +43,7 @@ std::vector<std::string> script_lines(const PlayPlan& plan);
 // `store`. A level 2 script wins level 1 of its case on the way. Cases 2 to 5 need the case
 // before them solved in the data dir; the script's header says so.
 std::string level_script(const LevelRecord& record, bool win);
-// "win_case1_level1.txt", "lose_case1_leevl2.txt".
+// "win_case1_level1.txt", "lose_case1_level2.txt" (the class of the latter is case1_leevl2).
 std::string level_script_name(const LevelRecord& record, bool win);
 
 }  // namespace dusk::game

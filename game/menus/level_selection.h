@@ -38,6 +38,16 @@ inline constexpr std::array<LevelFamily, kCaseCount> kLevelFamilies{{
         false, "buttontap.mp3", true},
 }};
 // clang-format on
+// A std::array pads missing rows with empty ones: every case needs its own.
+constexpr bool level_families_complete() {
+  for (const LevelFamily& f : kLevelFamilies) {
+    if (f.class_name.empty() || f.title_image.empty() || f.back_sound.empty()) return false;
+    for (std::string_view image : f.level_images)
+      if (image.empty()) return false;
+  }
+  return true;
+}
+static_assert(level_families_complete(), "one level selection for every case of the game's shape");
 
 // One case's level selection: two search levels and the finale, level 2 and the finale under
 // locks until the level before them is completed. A per-frame pass follows the case's two

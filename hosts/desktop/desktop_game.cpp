@@ -1,5 +1,6 @@
 #include "hosts/desktop/desktop_game.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,6 +10,29 @@
 #include "hosts/desktop/screenshot.h"
 
 namespace dusk::desktop {
+
+namespace {
+
+constexpr const char* kTitle = "Dusk Ledger";
+
+DesktopGame::QuitAnswer ask_with_message_box(SDL_Window* window) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+  };
+  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                               window,
+                               kTitle,
+                               "Quit Dusk Ledger?",
+                               SDL_arraysize(buttons),
+                               buttons,
+                               nullptr};
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return DesktopGame::QuitAnswer::kNoDialog;
+  return pressed == 1 ? DesktopGame::QuitAnswer::kYes : DesktopGame::QuitAnswer::kNo;
+}
+
+}  // namespace
 
 DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log& log)
     : window_(window),
@@ -22,6 +46,9 @@ DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log
   // Nobody watches an offscreen window: replays there run as fast as they can.
   const char* driver = SDL_GetCurrentVideoDriver();
   pace_replays_ = !(driver && std::string_view(driver) == "offscreen");
+  ask_quit_ = [this] { return ask_with_message_box(window_.sdl()); };
+  bridge_.on_exit_dialog = [this] { exit_dialog(); };
+  bridge_.on_service = [this](std::string_view on_a_phone) { tell_service(on_a_phone); };
   // Screens open without waiting for their images: the engine decodes them on its worker
   // thread, and keeps recently used ones within a budget.
   session_.director().textures().set_decoding_thread(true);
@@ -60,7 +87,12 @@ void DesktopGame::run_interactive() {
   }
 }
 
-bool DesktopGame::run_replay(const std::vector<kit::Command>& commands) { return kit::play_replay(*this, commands); }
+bool DesktopGame::run_replay(const std::vector<kit::Command>& commands) {
+  replaying_ = true;
+  const bool finished = kit::play_replay(*this, commands);
+  replaying_ = false;
+  return finished;
+}
 
 bool DesktopGame::screenshot(const std::string& path) {
   int dw = 0, dh = 0;
@@ -88,7 +120,17 @@ void DesktopGame::frames(int n) {
   for (int i = 0; i < n && !quit_; ++i) {
     const Uint64 start = SDL_GetPerformanceCounter();
     pump_events(true);
-    if (advance_frame()) window_.swap();
+    if (advance_frame()) {
+      window_.swap();
+      // Unpaced, frames are queued far faster than a software driver retires them: its queue
+      // grew to 1.5 GB over a playthrough. Waiting for the driver every few frames bounds it,
+      // while the frames between still overlap with the driver's own threads (waiting after
+      // every frame kept memory as low but took 70 % longer).
+      if (!pace_replays_ && ++unfinished_frames_ >= kFramesPerFinish) {
+        glFinish();
+        unfinished_frames_ = 0;
+      }
+    }
     if (pace_replays_) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
       if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
@@ -97,8 +139,10 @@ void DesktopGame::frames(int n) {
 }
 
 void DesktopGame::pump_events(bool replaying) {
+  if (title_back_at_ != 0 && SDL_GetTicks64() >= title_back_at_) restore_title();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // After a quit (the dialog's Yes) nothing more reaches the game.
+  while (!quit_ && SDL_PollEvent(&e)) {
     auto ev = mapper_.map(e);
     if (!ev) continue;
     // During a replay the script is the player: only window chores are taken from the user.
@@ -137,7 +181,7 @@ void DesktopGame::apply(const HostEvent& ev) {
       int dw = 0, dh = 0;
       update_sizes(&dw, &dh);
       // The design space stays 1024 x 768; only the surface it is stretched over changes.
-      session_.director().set_frame_size({static_cast<float>(dw), static_cast<float>(dh)});
+      session_.surface_resized(dw, dh);
       break;
     }
     case HostEvent::Kind::kToggleFullscreen:
@@ -165,9 +209,11 @@ void DesktopGame::go_foreground() {
   session_.enter_foreground();
 }
 
-// The `surface` command: a real context loss on this window, then native-init again. The
-// surface keeps the window's size; on the desktop that is the player's to choose.
-void DesktopGame::lose_context() {
+// The `surface W H` command: the window takes that size (a full-screen window keeps the
+// screen's), then a real context loss on it and native-init again with the new drawable.
+void DesktopGame::lose_context(int width, int height) {
+  if (width > 0 && height > 0 && !(SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_FULLSCREEN))
+    SDL_SetWindowSize(window_.sdl(), width, height);
   if (!window_.recreate_context()) {
     log_format(log_, "desktop: %s", window_.error().c_str());
     quit_ = true;
@@ -176,6 +222,38 @@ void DesktopGame::lose_context() {
   int dw = 0, dh = 0;
   update_sizes(&dw, &dh);
   session_.surface_created(dw, dh);
+}
+
+// The main menu's Back key. In a replay the script is the player and cannot answer, so the
+// game goes on as after a No.
+void DesktopGame::exit_dialog() {
+  if (replaying_) {
+    log_.write("desktop: the quit dialog is not shown during a replay");
+    return;
+  }
+  switch (ask_quit_()) {
+    case QuitAnswer::kYes:
+      log_.write("desktop: quitting from the exit dialog");
+      store_.flush();
+      quit_ = true;
+      break;
+    case QuitAnswer::kNo:
+      break;
+    case QuitAnswer::kNoDialog:
+      log_format(log_, "desktop: cannot show the quit dialog (%s); closing the window quits", SDL_GetError());
+      break;
+  }
+}
+
+void DesktopGame::tell_service(std::string_view on_a_phone) {
+  const std::string title = std::string(kTitle) + ": on a phone, this " + std::string(on_a_phone);
+  SDL_SetWindowTitle(window_.sdl(), title.c_str());
+  title_back_at_ = SDL_GetTicks64() + kServiceTitleMs;
+}
+
+void DesktopGame::restore_title() {
+  SDL_SetWindowTitle(window_.sdl(), kTitle);
+  title_back_at_ = 0;
 }
 
 void DesktopGame::print(std::string_view kind, std::string_view text) {

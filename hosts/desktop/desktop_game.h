@@ -1,6 +1,10 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/director.h"
@@ -27,6 +31,13 @@ class DesktopGame final : public kit::ReplayHost {
   // After a stall (a debugger, a dragged window) at most this many frames are caught up; the
   // rest of the lost time is dropped rather than raced through.
   static constexpr int kMaxCatchUpFrames = 5;
+  // How long the window's title tells what a phone service would have done.
+  static constexpr Uint64 kServiceTitleMs = 4000;
+  // An unpaced replay lets the GL driver queue at most this many frames.
+  static constexpr int kFramesPerFinish = 8;
+
+  // The player's answer to "Quit Dusk Ledger?"; kNoDialog when no box could be shown.
+  enum class QuitAnswer { kYes, kNo, kNoDialog };
 
   // `options` must have its folders filled in (run_desktop does that).
   DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log& log);
@@ -43,6 +54,8 @@ class DesktopGame final : public kit::ReplayHost {
   bool run_replay(const std::vector<kit::Command>& commands);
   // Draws the current state once more and saves it before it is shown.
   bool screenshot(const std::string& path);
+  // Replaces the message box that asks whether to quit (tests have no display to show it on).
+  void set_quit_dialog(std::function<QuitAnswer()> ask) { ask_quit_ = std::move(ask); }
 
   Director& director() { return session_.director(); }
   SdlAudio& audio() { return audio_; }
@@ -52,7 +65,7 @@ class DesktopGame final : public kit::ReplayHost {
   // kit::ReplayHost: frames paced to the real clock (unless offscreen), a real context loss.
   kit::GameSession& session() override { return session_; }
   void advance_frames(int n) override { frames(n); }
-  void recreate_surface(int, int) override { lose_context(); }
+  void recreate_surface(int width, int height) override { lose_context(width, height); }
   void print(std::string_view kind, std::string_view text) override;
   bool stopped() const override { return quit_ || session_.director().ended(); }
 
@@ -64,7 +77,10 @@ class DesktopGame final : public kit::ReplayHost {
   void apply(const HostEvent& ev);
   void go_background();
   void go_foreground();
-  void lose_context();
+  void lose_context(int width, int height);
+  void exit_dialog();
+  void tell_service(std::string_view on_a_phone);
+  void restore_title();
 
   SdlGlWindow& window_;
   Log& log_;
@@ -78,6 +94,10 @@ class DesktopGame final : public kit::ReplayHost {
   Vec2 last_touch_;
   bool quit_ = false;
   bool pace_replays_ = true;
+  bool replaying_ = false;
+  int unfinished_frames_ = 0;
+  std::function<QuitAnswer()> ask_quit_;
+  Uint64 title_back_at_ = 0;  // SDL ticks at which the window's own title returns; 0: it is shown
 };
 
 }  // namespace dusk::desktop

@@ -16,6 +16,7 @@
 #include "engine/folder_lock.h"
 #include "engine/log.h"
 #include "hosts/desktop/desktop_game.h"
+#include "hosts/desktop/desktop_log.h"
 #include "hosts/desktop/sdl_gl_window.h"
 #include "hosts/kit/replay.h"
 
@@ -59,7 +60,6 @@ int run_desktop(const DesktopOptions& given) {
   DesktopOptions options = given;
   if (options.assets_dir.empty()) options.assets_dir = default_assets_dir();
   if (options.data_dir.empty()) options.data_dir = default_data_dir();
-  StderrLog log;
 
   std::vector<kit::Command> commands;
   if (!options.replay_file.empty()) {
@@ -72,11 +72,12 @@ int run_desktop(const DesktopOptions& given) {
     commands = std::move(*parsed);
   }
 
+  if (!has_display()) {
+    say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return 1;
+  }
   std::error_code ec;
   std::filesystem::create_directories(options.data_dir, ec);
-  if (ec)
-    log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
-               ec.message().c_str());
   // Held until the game has made its last save: a second copy on the same folder would save
   // progress the first one does not know about, and the other way round.
   const FolderLock lock(options.data_dir);
@@ -87,14 +88,16 @@ int run_desktop(const DesktopOptions& given) {
                  options.data_dir.c_str());
     return kExitFolderInUse;
   }
+  // Opened once the folder is ours: the log is written afresh, and must not cut the log of a
+  // copy that is still running.
+  DesktopLog log(ec ? std::string() : options.data_dir, options.verbose);
+  if (ec)
+    log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
+               ec.message().c_str());
   if (lock.state() == FolderLock::State::kUnavailable && !ec)
     log_format(log, "desktop: cannot lock \"%s\" (%s); another copy of the game could use it too",
                options.data_dir.c_str(), lock.reason().c_str());
 
-  if (!has_display()) {
-    say_no_display("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    return 1;
-  }
   // EGL under X11 is what Android uses; an environment setting still wins over this.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -110,6 +113,11 @@ int run_desktop(const DesktopOptions& given) {
     } else {
       pin_loaded_libraries();
       DesktopGame game(options, window, log);
+      if (!game.audio().has_device())
+        std::fprintf(stderr, "duskledger: no sound device found, so the game runs silent\n");
+      if (!log.path().empty() && !options.verbose)
+        std::fprintf(stderr, "duskledger: the game's debug log is in %s (--verbose shows it here)\n",
+                     log.path().c_str());
       game.start();
       if (commands.empty() && options.replay_file.empty()) {
         game.run_interactive();

@@ -14,10 +14,12 @@ struct DesktopOptions {
   std::string screenshot_file;  // the last frame is saved here as PNG
   std::optional<std::uint32_t> seed;
   int width = 1024, height = 768;  // window size at start
+  bool verbose = false;            // debug lines on stderr as well as in the log file
 };
 
-// Reads --assets DIR, --data-dir DIR, --replay FILE, --screenshot FILE, --seed N and
-// --size WxH from argv[first...]. False with a message naming the bad argument.
+// Reads --assets DIR, --data-dir DIR, --replay FILE, --screenshot FILE, --seed N, --size WxH
+// and --verbose from argv[first...]. False with a message naming the bad argument (or the
+// missing asset folder).
 bool parse_desktop_options(int argc, char** argv, int first, DesktopOptions* out, std::string* error);
 
 // $DUSK_ASSETS_DIR, else "assets" beside the executable, else the build's generated set.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/desktop_host.h"
 
 namespace dusk::desktop {
@@ -70,12 +71,19 @@ bool parse_desktop_options(int argc, char** argv, int first, DesktopOptions* out
         *error = "--size wants WIDTHxHEIGHT, such as 1280x720, not '" + v + "'";
         return false;
       }
+    } else if (arg == "--verbose") {
+      out->verbose = true;
+    } else if (std::string other = not_in_mode(arg, Mode::kWindow); !other.empty()) {
+      *error = other;
+      return false;
     } else {
       *error = "unknown option '" + std::string(arg) + "'";
       return false;
     }
   }
-  return true;
+  if (out->assets_dir.empty()) return true;
+  *error = asset_folder_problem(out->assets_dir);
+  return error->empty();
 }
 
 std::string default_assets_dir() {

@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include "hosts/desktop/cli_options.h"
+#include "hosts/desktop/play_summary.h"
 #include "hosts/headless/monkey.h"
 #include "hosts/headless/script.h"
 
@@ -20,8 +22,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: duskledger --headless [--replay FILE|-] [--data-dir DIR] [--assets DIR] [--seed N]\n"
-    "                  [--size WxH] [--host-missing NAME,...]\n"
-    "       duskledger --headless --monkey SECONDS [--seed N] [--data-dir DIR] [--assets DIR]\n";
+    "                  [--size WxH] [--host-missing NAME,...] [--summary] [--trace]\n"
+    "       duskledger --headless --monkey SECONDS [--seed N] [--data-dir DIR] [--assets DIR]\n"
+    "(duskledger --help explains every option)\n";
 
 struct Options {
   std::string replay = "-";
@@ -31,6 +34,8 @@ struct Options {
   int width = 1024, height = 768;
   std::vector<std::string> host_missing;
   std::optional<double> monkey_seconds;  // a random soak instead of a script
+  bool summary = false;
+  std::optional<bool> trace;  // default: on unless --summary
 };
 
 template <class T>
@@ -72,6 +77,12 @@ std::string parse_options(const std::vector<std::string>& args, Options* o) {
       if (i + 1 < args.size()) return args[++i];
       return std::nullopt;
     };
+    if (name == "--summary" || name == "--trace") {
+      if (value) return "'" + name + "' takes no value";
+      (name == "--summary" ? o->summary : o->trace.emplace()) = true;
+      continue;
+    }
+    if (std::string other = not_in_mode(name, Mode::kHeadless); !other.empty()) return other;
     if (name != "--replay" && name != "--data-dir" && name != "--assets" && name != "--seed" && name != "--size" &&
         name != "--host-missing" && name != "--monkey")
       return "unknown option '" + args[i] + "'";
@@ -139,6 +150,18 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     return kExitBadInput;
   }
 
+  if (opt.monkey_seconds && (opt.summary || opt.trace || opt.replay != "-")) {
+    err << "duskledger: --monkey plays at random and prints its own summary: --replay, --summary and --trace do "
+           "not apply to it\n";
+    return kExitBadInput;
+  }
+  if (opt.assets_dir) {
+    if (std::string problem = asset_folder_problem(*opt.assets_dir); !problem.empty()) {
+      err << "duskledger: " << problem << '\n';
+      return kExitBadInput;
+    }
+  }
+
   // The whole script is read before the game starts, so a bad line costs no half run.
   std::optional<std::vector<headless::Command>> commands;
   if (opt.monkey_seconds) {
@@ -153,6 +176,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   }
 
   std::optional<TempDataDir> temp;
+  const bool kept = opt.data_dir.has_value();
   if (!opt.data_dir) {
     temp.emplace();
     if (temp->path().empty()) err << "duskledger: no temporary folder; progress stays in memory\n";
@@ -166,7 +190,8 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   host_options.width = opt.width;
   host_options.height = opt.height;
   host_options.host_missing = opt.host_missing;
-  host_options.trace_out = &out;
+  const bool trace = opt.trace.value_or(!opt.summary);
+  host_options.trace_out = trace ? &out : nullptr;
   host_options.record_quads = false;  // the trace says nothing of what is drawn
 
   {
@@ -180,8 +205,14 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
       host.start();
       headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed), out);
     } else {
+      PlaySummary summary;
+      if (opt.summary)
+        host.trace().set_listener([&summary](std::string_view k, std::string_view t) { summary.see(k, t); });
       host.start();
       headless::run_script(host, *commands);
+      if (opt.summary)
+        summary.print(out, opt.replay == "-" ? std::string("the script on standard input") : opt.replay, host.now(),
+                      host.store_lines(), kept);
     }
   }
   return kExitOk;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/app/game.h"
+#include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/headless_cli.h"
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
 #include <dlfcn.h>
@@ -28,21 +29,16 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 
 namespace {
 
-constexpr const char* kHelp =
-    "usage: duskledger [options]\n"
-    "  (no option)         open the game in a window (--assets DIR, --data-dir DIR, --replay FILE,\n"
-    "                       --screenshot FILE, --seed N, --size WxH)\n"
-    "  --headless          no window, no audio device: replay a script on a virtual clock, print a trace\n"
-    "                      (--replay FILE|-, --data-dir DIR, --assets DIR, --seed N, --size WxH,\n"
-    "                       --host-missing NAME,...)\n"
-    "  --list-assets       every file the game can load, one a line\n"
-    "  --check-assets DIR  what is missing or oddly sized in an asset folder\n";
-
 // `--check-assets DIR`: one line per problem; status 1 when there is any.
 int check_assets(const std::vector<std::string>& args) {
   const auto it = std::find(args.begin(), args.end(), "--check-assets");
   if (it + 1 == args.end()) {
     std::cerr << "duskledger: --check-assets needs a folder\n";
+    return 2;
+  }
+  // A wrong path is one mistake, not a missing-file line for every asset.
+  if (const std::string problem = dusk::desktop::asset_folder_problem(*(it + 1)); !problem.empty()) {
+    std::cerr << "duskledger: " << problem << '\n';
     return 2;
   }
 #ifdef DUSK_HAVE_ASSET_CHECK
@@ -94,7 +90,7 @@ std::vector<std::string> without(std::vector<std::string> args, const std::strin
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (has(args, "--help") || has(args, "-h")) {
-    std::cout << kHelp;
+    std::cout << dusk::desktop::help_text();
     return 0;
   }
   if (has(args, "--list-assets")) {

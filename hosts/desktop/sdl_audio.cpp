@@ -2,13 +2,62 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace dusk::desktop {
 
 namespace {
+
+// Holds stderr in a temporary file while the audio device is probed. With no sound card, ALSA
+// writes a screenful of its own errors there before SDL says no; they belong in the log, after
+// the one plain line the player gets.
+class HeldStderr {
+ public:
+  HeldStderr() {
+    std::fflush(stderr);
+    sink_ = std::tmpfile();
+    saved_ = sink_ ? dup(STDERR_FILENO) : -1;
+    if (saved_ >= 0 && dup2(fileno(sink_), STDERR_FILENO) < 0) {
+      close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~HeldStderr() { release(); }
+  HeldStderr(const HeldStderr&) = delete;
+  HeldStderr& operator=(const HeldStderr&) = delete;
+
+  // Puts stderr back and returns what was written meanwhile, a line each.
+  std::vector<std::string> release() {
+    std::vector<std::string> lines;
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+      std::rewind(sink_);
+      char buf[512];
+      while (std::fgets(buf, sizeof buf, sink_)) {
+        std::string l = buf;
+        while (!l.empty() && (l.back() == '\n' || l.back() == '\r')) l.pop_back();
+        if (!l.empty()) lines.push_back(std::move(l));
+      }
+    }
+    if (sink_) std::fclose(sink_);
+    sink_ = nullptr;
+    return lines;
+  }
+
+ private:
+  std::FILE* sink_ = nullptr;
+  int saved_ = -1;
+};
+
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
@@ -16,17 +65,24 @@ constexpr int kMixChannels = 16;  // effects that may overlap
 }  // namespace
 
 SdlAudio::SdlAudio(std::string assets_dir, Log& log) : assets_dir_(std::move(assets_dir)), log_(log) {
+  HeldStderr held;
+  auto report = [&](const char* why) {
+    const std::vector<std::string> said = held.release();
+    log_format(log_, "audio: no audio device (%s); running silent", why);
+    for (const std::string& l : said) log_format(log_, "audio:   %s", l.c_str());
+  };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_format(log_, "audio: no audio device (%s); running silent", SDL_GetError());
+    report(SDL_GetError());
     return;
   }
   Mix_Init(MIX_INIT_MP3);
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-    log_format(log_, "audio: no audio device (%s); running silent", Mix_GetError());
+    report(Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
+  for (const std::string& l : held.release()) log_format(log_, "audio: %s", l.c_str());
   Mix_AllocateChannels(kMixChannels);
   open_ = true;
   Mix_VolumeMusic(mixer_volume(music_volume_));

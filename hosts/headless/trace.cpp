@@ -5,6 +5,8 @@
 namespace dusk::headless {
 
 void Trace::emit(std::string_view kind, std::string_view text) {
+  if (listener_) listener_(kind, text);
+  if (!out_ && !keep_) return;
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%.3f ", clock_());
   std::string line = stamp;

@@ -17,6 +17,10 @@ class Trace {
 
   void set_stream(std::ostream* out) { out_ = out; }
   void set_keep(bool keep) { keep_ = keep; }
+  // Also hands each line's kind and text to `listener` (a summary reads the run this way).
+  void set_listener(std::function<void(std::string_view kind, std::string_view text)> listener) {
+    listener_ = std::move(listener);
+  }
   void emit(std::string_view kind, std::string_view text);
 
   const std::vector<std::string>& lines() const { return lines_; }
@@ -26,6 +30,7 @@ class Trace {
 
  private:
   std::function<double()> clock_;
+  std::function<void(std::string_view, std::string_view)> listener_;
   std::ostream* out_ = nullptr;
   bool keep_ = true;
   std::vector<std::string> lines_;

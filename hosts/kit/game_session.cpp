@@ -25,9 +25,14 @@ void GameSession::surface_created(int width, int height) {
   game_->native_init(width, height);
 }
 
-bool GameSession::step(double dt) {
+void GameSession::surface_resized(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  director_.set_frame_size({static_cast<float>(width), static_cast<float>(height)});
+}
+
+bool GameSession::step(double dt, bool draw) {
   const long before = director_.frames();
-  director_.main_loop(dt);
+  director_.main_loop(dt, draw);
   return director_.frames() != before;
 }
 

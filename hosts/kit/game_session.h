@@ -34,10 +34,14 @@ class GameSession {
   // A surface of no size is refused with a log line.
   void surface_created(int width, int height);
   bool started() const { return started_; }
+  // The surface kept its context but changed size (a resized window or browser tab): the
+  // design space is stretched over the new size and touches follow it.
+  void surface_resized(int width, int height);
 
   // One frame of `dt` seconds: actions, timers, a pending scene swap, then the draw.
-  // Returns true when a frame was drawn (nothing runs in the background); the host presents it.
-  bool step(double dt);
+  // Returns true when the frame ran (nothing runs in the background); the host presents it.
+  // `draw` false skips the draw of a frame nobody will see (replays between two shown frames).
+  bool step(double dt, bool draw = true);
 
   // Input in view pixels (origin top left) of the current surface. A touch set may hold
   // several touches; the screens take one.

@@ -1,13 +1,14 @@
 #include "hosts/kit/replay.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
+#include "engine/decimal.h"
 #include "hosts/kit/game_session.h"
 
 namespace dusk::kit {
@@ -50,11 +51,9 @@ constexpr CommandInfo kCommands[] = {
 // Reads the number as a double first, whatever it must become, so a huge or odd value is
 // caught here and never reaches a conversion. Integers must be whole.
 bool parse_number(const std::string& word, bool integer, double* out) {
-  const char* first = word.data();
-  const char* last = word.data() + word.size();
-  double v = 0;
-  auto [p, ec] = std::from_chars(first, last, v);
-  if (ec != std::errc() || p != last || !std::isfinite(v)) return false;
+  const std::optional<double> parsed = parse_decimal(word);
+  if (!parsed || !std::isfinite(*parsed)) return false;
+  const double v = *parsed;
   if (integer && (v != std::trunc(v) || word.find_first_of(".eEpP") != std::string::npos)) return false;
   *out = v;
   return true;
@@ -164,51 +163,82 @@ std::optional<std::vector<Command>> load_script(const std::string& path, std::is
   return commands;
 }
 
-bool play_replay(ReplayHost& host, const std::vector<Command>& commands) {
-  using K = Command::Kind;
-  GameSession& session = host.session();
-  for (const Command& c : commands) {
-    if (host.stopped()) return false;
-    const Vec2 design{static_cast<float>(c.a), static_cast<float>(c.b)};
-    switch (c.kind) {
-      case K::kWait:
-        host.advance_frames(static_cast<int>(std::lround(c.a * 60.0)));
-        break;
-      case K::kFrames:
-        host.advance_frames(static_cast<int>(c.a));
-        break;
-      case K::kTap:
-        touch(session, K::kDown, design);
-        touch(session, K::kUp, design);
-        break;
-      case K::kDown:
-      case K::kMove:
-      case K::kUp:
-        touch(session, c.kind, design);
-        break;
-      case K::kBack:
-        session.back_key();
-        break;
-      case K::kPause:
-        session.enter_background();
-        break;
-      case K::kResume:
-        session.enter_foreground();
-        break;
-      case K::kSurface:
-        host.recreate_surface(static_cast<int>(c.a), static_cast<int>(c.b));
-        break;
-      case K::kDump:
-        for (const std::string& l : dump_lines(session)) host.print("node", l);
-        break;
-      case K::kStore:
-        for (const std::string& l : store_lines(session)) host.print("key", l);
-        break;
-      case K::kQuit:
-        return false;
+ReplayPlayer::ReplayPlayer(ReplayHost& host, std::vector<Command> commands)
+    : host_(host), commands_(std::move(commands)) {}
+
+bool ReplayPlayer::play(long max_frames) {
+  long budget = max_frames;
+  while (!done_) {
+    if (frames_left_ > 0) {
+      if (budget <= 0) return true;
+      const long n = std::min(frames_left_, budget);
+      host_.advance_frames(static_cast<int>(n));
+      frames_left_ -= n;
+      budget -= n;
+      continue;
     }
+    if (host_.stopped()) {
+      done_ = ended_early_ = true;
+      break;
+    }
+    if (next_ == commands_.size()) {
+      done_ = true;
+      break;
+    }
+    run_command(commands_[next_++]);
   }
-  return !host.stopped();
+  return false;
+}
+
+void ReplayPlayer::run_command(const Command& c) {
+  using K = Command::Kind;
+  GameSession& session = host_.session();
+  const Vec2 design{static_cast<float>(c.a), static_cast<float>(c.b)};
+  switch (c.kind) {
+    case K::kWait:
+      frames_left_ = std::lround(c.a * 60.0);
+      break;
+    case K::kFrames:
+      frames_left_ = static_cast<long>(c.a);
+      break;
+    case K::kTap:
+      touch(session, K::kDown, design);
+      touch(session, K::kUp, design);
+      break;
+    case K::kDown:
+    case K::kMove:
+    case K::kUp:
+      touch(session, c.kind, design);
+      break;
+    case K::kBack:
+      session.back_key();
+      break;
+    case K::kPause:
+      session.enter_background();
+      break;
+    case K::kResume:
+      session.enter_foreground();
+      break;
+    case K::kSurface:
+      host_.recreate_surface(static_cast<int>(c.a), static_cast<int>(c.b));
+      break;
+    case K::kDump:
+      for (const std::string& l : dump_lines(session)) host_.print("node", l);
+      break;
+    case K::kStore:
+      for (const std::string& l : store_lines(session)) host_.print("key", l);
+      break;
+    case K::kQuit:
+      done_ = ended_early_ = true;
+      break;
+  }
+}
+
+bool play_replay(ReplayHost& host, const std::vector<Command>& commands) {
+  ReplayPlayer player(host, commands);
+  while (player.play(std::numeric_limits<long>::max())) {
+  }
+  return !player.ended_early();
 }
 
 Vec2 design_to_view(const GameSession& session, Vec2 design) { return session.director().convert_to_view(design); }

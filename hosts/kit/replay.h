@@ -57,7 +57,32 @@ class ReplayHost {
   virtual bool stopped() const { return false; }
 };
 
-// Plays `commands` on `host`. Returns false when a `quit` or the host ended the run early.
+// Plays a script a slice at a time, for hosts whose frames come from a callback (a browser's
+// requestAnimationFrame) and cannot block for a whole run. A `wait` may be split across
+// slices; nothing happens between its frames either way.
+class ReplayPlayer {
+ public:
+  ReplayPlayer(ReplayHost& host, std::vector<Command> commands);
+  // Plays on until `max_frames` frames have been advanced or the script is over. Returns true
+  // while there is more to play.
+  bool play(long max_frames);
+  bool done() const { return done_; }
+  // True when a `quit` or the host ended the run before the script's end.
+  bool ended_early() const { return ended_early_; }
+
+ private:
+  void run_command(const Command& c);
+
+  ReplayHost& host_;
+  std::vector<Command> commands_;
+  std::size_t next_ = 0;
+  long frames_left_ = 0;  // of the command being played
+  bool done_ = false;
+  bool ended_early_ = false;
+};
+
+// Plays `commands` on `host` to the end. Returns false when a `quit` or the host ended the run
+// early.
 bool play_replay(ReplayHost& host, const std::vector<Command>& commands);
 
 // A design point as view pixels of the session's current surface, so the game's own

@@ -45,6 +45,11 @@ class DesktopGameTest : public ::testing::Test {
     options_.assets_dir = DUSK_TEST_ASSETS_DIR;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     game_ = std::make_unique<DesktopGame>(options_, *window_, log_);
+    // There is no display for a message box: the tests answer for the player.
+    game_->set_quit_dialog([this] {
+      ++asked_;
+      return answer_;
+    });
     game_->start();
     // Let the main menu's buttons drop into place.
     for (int i = 0; i < 60; ++i) game_->director().main_loop(DesktopGame::kFrame);
@@ -96,6 +101,8 @@ class DesktopGameTest : public ::testing::Test {
   Vec2 on_window(Vec2 design) { return game_->director().convert_to_view(design); }
 
   static SdlGlWindow* window_;
+  int asked_ = 0;
+  DesktopGame::QuitAnswer answer_ = DesktopGame::QuitAnswer::kNo;
   DesktopOptions options_;
   CaptureLog log_;
   std::unique_ptr<DesktopGame> game_;
@@ -122,7 +129,59 @@ TEST_F(DesktopGameTest, EscapeAndBackspaceAreTheBackKey) {
     play({key(k)});
     // The main menu's Back asks the host for its exit dialog.
     EXPECT_TRUE(log_.contains("host: extiDialog ()V found")) << SDL_GetKeyName(k);
+    EXPECT_EQ(asked_, k == SDLK_ESCAPE ? 1 : 2);
   }
+}
+
+// Back on the main menu asks "Quit Dusk Ledger?". Yes saves and ends the game at once: the
+// click queued behind the key never arrives. No, or no dialog at all, plays on.
+TEST_F(DesktopGameTest, TheMainMenusBackKeyAsksWhetherToQuit) {
+  using A = DesktopGame::QuitAnswer;
+  const struct {
+    A answer;
+    bool quits;
+    const char* logged;
+  } cases[] = {
+      {A::kYes, true, "desktop: quitting from the exit dialog"},
+      {A::kNo, false, nullptr},
+      {A::kNoDialog, false, "desktop: cannot show the quit dialog"},
+  };
+  const fs::path settings = fs::path(options_.data_dir) / "settings.dat";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    fs::remove(settings);
+    game_->director().store().set_int("level1", 1);  // not flushed yet
+    answer_ = c.answer;
+    asked_ = 0;
+    log_.lines.clear();
+    const bool was_on = sound_on();
+    const Vec2 at = on_window(node("sound_button")->position());
+    // The quit closes the loop when the game plays on.
+    play({key(SDLK_ESCAPE), mouse(SDL_MOUSEBUTTONDOWN, at), mouse(SDL_MOUSEBUTTONUP, at)});
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_EQ(asked_, 1);
+    EXPECT_EQ(sound_on(), c.quits ? was_on : !was_on) << "the click after the key";
+    EXPECT_EQ(game_->director().running_scene()->layer()->class_name(), "HelloWorld");
+    if (c.logged) {
+      EXPECT_TRUE(log_.contains(c.logged));
+    }
+    // Only the Yes writes the store at once; the others leave it to the game's next flush.
+    EXPECT_EQ(fs::exists(settings), c.quits);
+    if (c.quits) {
+      EXPECT_EQ(FileSettingsStore(options_.data_dir, log_).get_int("level1"), 1);
+    }
+  }
+}
+
+// The services a phone would open say what they would have done, in the title and the log.
+TEST_F(DesktopGameTest, RateUsSaysWhatAPhoneWouldDo) {
+  const Vec2 at = on_window(node("rate_button")->position());
+  play({mouse(SDL_MOUSEBUTTONDOWN, at), mouse(SDL_MOUSEBUTTONUP, at)});
+  EXPECT_TRUE(log_.contains("host: rateUs ()V found"));
+  EXPECT_TRUE(log_.contains("desktop: on a phone, rateUs opens the store page to rate the game"));
+  EXPECT_STREQ(SDL_GetWindowTitle(window_->sdl()),
+               "Dusk Ledger: on a phone, this opens the store page to rate the game");
+  SDL_SetWindowTitle(window_->sdl(), "desktop game test");
 }
 
 TEST_F(DesktopGameTest, LosingTheWindowIsTheBackgroundAndComingBackTheForeground) {

@@ -3,6 +3,8 @@
 // window's touch path.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,6 +66,7 @@ class DesktopReplay : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     out_ = read_all(dir_ / "out.txt");
     err_ = read_all(dir_ / "err.txt");
+    log_ = read_all(dir_ / "data" / "duskledger.log");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -88,6 +91,7 @@ class DesktopReplay : public ::testing::Test {
 
   fs::path dir_;
   std::string out_, err_;
+  std::string log_;  // the game's debug log, from the data folder
 };
 
 TEST_F(DesktopReplay, ScreenshotShowsTheMainMenu) {
@@ -112,8 +116,10 @@ TEST_F(DesktopReplay, ScreenshotShowsTheMainMenu) {
   EXPECT_TRUE(near(shot_at(shot, px, py), play.at(play.w / 2, play.h / 2), 12));
   EXPECT_FALSE(near(shot_at(shot, px, py), background.at(static_cast<int>(px), static_cast<int>(768 - py)), 12))
       << "the button is drawn over the background";
-  EXPECT_EQ(err_.find("GL error"), std::string::npos) << err_;
-  EXPECT_EQ(err_.find("cannot load"), std::string::npos) << err_;
+  EXPECT_NE(log_.find("CHARTBOOST FULLAD CALLED"), std::string::npos) << "the game's lines are in the log file";
+  EXPECT_EQ(err_.find("CHARTBOOST"), std::string::npos) << "and not on stderr: " << err_;
+  EXPECT_EQ(log_.find("GL error"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("cannot load"), std::string::npos) << log_;
 }
 
 TEST_F(DesktopReplay, ReplayedTapReachesTheSoundToggle) {
@@ -147,8 +153,31 @@ TEST_F(DesktopReplay, ContextLostMidReplayDrawsTheSameFrame) {
   for (std::size_t i = 0; i < static_cast<std::size_t>(plain.w) * plain.h * 4; ++i)
     worst = std::max(worst, std::abs(plain.px.get()[i] - restored.px.get()[i]));
   EXPECT_LE(worst, 1);
-  EXPECT_EQ(err_.find("GL error"), std::string::npos) << err_;
-  EXPECT_EQ(err_.find("unknown"), std::string::npos) << err_;
+  EXPECT_EQ(log_.find("GL error"), std::string::npos) << log_;
+  EXPECT_EQ(log_.find("unknown"), std::string::npos) << log_;
+}
+
+// `surface W H` gives the window that size; the picture and the touches follow it.
+TEST_F(DesktopReplay, SurfaceCommandResizesTheWindow) {
+  ASSERT_EQ(run("wait 1\ndump\n", "before.png"), 0) << err_;
+  float x = 0, y = 0;
+  std::string image;
+  ASSERT_TRUE(node("sound_button", &x, &y, &image)) << out_;
+  std::ostringstream script;
+  script << "wait 1\nsurface 640 400\nwait 0.2\ntap " << x << " " << y << "\nwait 0.5\ndump\n";
+  ASSERT_EQ(run(script.str(), "small.png"), 0) << err_;
+  ASSERT_TRUE(node("sound_button", &x, &y, &image)) << out_;
+  EXPECT_EQ(image, "MAIN_SCREEN_Sound_off.png") << "a tap at a design point lands on the resized window";
+  Image shot, background;
+  ASSERT_TRUE(shot.load(dir_ / "small.png"));
+  EXPECT_EQ(shot.w, 640);
+  EXPECT_EQ(shot.h, 400);
+  // The 1024 x 768 screen is stretched over the whole window, edge to edge.
+  ASSERT_TRUE(background.load(asset("main-screen-bg.png")));
+  for (int x : {160, 320, 480}) {
+    EXPECT_TRUE(near(shot.at(x, 2), background.at(x * 1024 / 640, 4), 16)) << x;
+    EXPECT_TRUE(near(shot.at(x, 397), background.at(x * 1024 / 640, 763), 16)) << x;
+  }
 }
 
 // A level won in the window is written to the data folder and read back by the next run.
@@ -161,6 +190,37 @@ TEST_F(DesktopReplay, ProgressSurvivesARestart) {
   EXPECT_TRUE(fs::exists(dir_ / "data" / "settings.dat"));
   ASSERT_EQ(run("store\n", "again.png"), 0) << err_;
   EXPECT_NE(out_.find("key: level1=1"), std::string::npos) << out_;
+}
+
+// An unpaced replay (the offscreen window is nobody's to watch) runs as fast as it can; the GL
+// driver must not queue frames without bound meanwhile. Peak memory of the whole playthrough,
+// as the kernel counted it for the child.
+TEST_F(DesktopReplay, WholePlaythroughStaysUnder300MB) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow memory is no measure of the driver's queue";
+#endif
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::freopen((dir_ / "out.txt").c_str(), "w", stdout) ||
+        !std::freopen((dir_ / "err.txt").c_str(), "w", stderr))
+      _exit(127);
+    const std::string data = (dir_ / "data").string(), shot = (dir_ / "end.png").string();
+    execl(DUSK_DUSKLEDGER_BIN, "duskledger", "--assets", DUSK_TEST_ASSETS_DIR, "--data-dir", data.c_str(), "--replay",
+          DUSK_PLAYTHROUGH_SCRIPT, "--screenshot", shot.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+  out_ = read_all(dir_ / "out.txt");
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_all(dir_ / "err.txt");
+  EXPECT_NE(out_.find("key: case5=1"), std::string::npos) << "the playthrough ends with case 5 solved";
+  const long peak_mb = usage.ru_maxrss / 1024;  // kilobytes on Linux
+  std::printf("peak resident memory of the playthrough: %ld MB\n", peak_mb);
+  EXPECT_LT(peak_mb, 300);
 }
 
 TEST_F(DesktopReplay, BadScriptStopsWithStatusTwo) {

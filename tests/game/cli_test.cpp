@@ -133,6 +133,89 @@ TEST(DuskledgerCli, ScriptFromStandardInputAndBadOptions) {
   EXPECT_NE(folder.lines.front().find("is a directory"), std::string::npos) << folder.lines.front();
 }
 
+TEST(DuskledgerCli, SummaryTellsScreensLevelsWonAndWhatWasStored) {
+  const std::string demo = "--headless --summary --replay '" DEMO_SCRIPT "'";
+  const CliRun r = run(demo);
+  ASSERT_EQ(r.status, 0) << (r.lines.empty() ? "" : r.lines.back());
+  const std::vector<std::string> want{
+      "  screens visited: main menu (2x), help, case selection, case 1 levels, case 1 level 1",
+      "  levels won:      case 1 level 1 (10 objects found)",
+      "  cases solved:    none",
+      "  stored:          level1=1",
+  };
+  EXPECT_TRUE(in_order(r.lines, want)) << ::testing::PrintToString(r.lines);
+  EXPECT_TRUE(kind(r, "scene").empty()) << "the summary stands in for the trace";
+
+  // --trace brings the trace back, the summary still at its end.
+  const CliRun both = run(demo + " --trace");
+  ASSERT_EQ(both.status, 0);
+  EXPECT_EQ(kind(both, "scene").size(), 6u);
+  EXPECT_EQ(kind(both, "scene"), kind(run("--headless --replay '" DEMO_SCRIPT "'"), "scene"));
+  EXPECT_TRUE(in_order(both.lines, want));
+}
+
+// A wrong path or an option of the other mode is one clear message and status 2, before
+// anything runs.
+TEST(DuskledgerCli, MistakesInTheCommandLineAreOneClearError) {
+  struct Case {
+    std::string args;
+    std::string says;
+    bool one_line;
+  };
+  std::vector<Case> cases{
+      {"--headless --assets /nope < /dev/null", "no asset folder at '/nope'", true},
+      {"--headless --assets /dev/null < /dev/null", "'/dev/null' is a file, not an asset folder", true},
+      {"--check-assets /nope", "no asset folder at '/nope'", true},
+      {"--headless --screenshot out.png < /dev/null",
+       "--screenshot needs the window: it does not apply with --headless", false},
+      {"--headless --verbose < /dev/null", "--verbose needs the window", false},
+      {"--headless --monkey 5 --replay x.txt", "--replay, --summary and --trace do not apply", true},
+  };
+#ifdef DUSK_HAVE_DESKTOP_WINDOW
+  cases.push_back({"--assets /nope", "no asset folder at '/nope'", false});
+  cases.push_back({"--monkey 60", "--monkey belongs to --headless: it does not apply to the window", false});
+  cases.push_back({"--summary", "--summary belongs to --headless", false});
+#endif
+  for (const Case& c : cases) {
+    const CliRun r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    ASSERT_FALSE(r.lines.empty()) << c.args;
+    EXPECT_TRUE(r.lines.front().starts_with("duskledger: ") && r.lines.front().find(c.says) != std::string::npos)
+        << c.args << ": " << r.lines.front();
+    if (c.one_line) {
+      EXPECT_EQ(r.lines.size(), 1u) << c.args << ": " << ::testing::PrintToString(r.lines);
+    }
+    EXPECT_TRUE(kind(r, "scene").empty()) << c.args;
+  }
+}
+
+// Every option --help explains is in the README's table, and the table has no other.
+TEST(DuskledgerCli, HelpAndReadmeNameTheSameOptions) {
+  const CliRun help = run("--help");
+  ASSERT_EQ(help.status, 0);
+  auto options_of = [](const std::vector<std::string>& lines, const std::string& lead) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+      if (!l.starts_with(lead)) continue;
+      const std::size_t end = l.find_first_of(" `", lead.size());
+      out.push_back(l.substr(lead.size(), end - lead.size()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::ifstream readme(README_FILE);
+  ASSERT_TRUE(readme) << README_FILE;
+  std::vector<std::string> readme_lines;
+  for (std::string l; std::getline(readme, l);) readme_lines.push_back(l);
+  const auto in_help = options_of(help.lines, "  --");
+  EXPECT_GE(in_help.size(), 10u);
+  EXPECT_EQ(options_of(readme_lines, "| `--"), in_help);
+  for (const char* key : {"F11", "Escape", "Backspace", "y up from the bottom"})
+    EXPECT_TRUE(std::any_of(readme_lines.begin(), readme_lines.end(),
+                            [&](const std::string& l) { return l.find(key) != std::string::npos; }))
+        << "README says nothing of " << key;
+}
+
 TEST(DuskledgerCli, WithoutHeadlessItSaysTheWindowedGameIsNotBuiltYet) {
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
   GTEST_SKIP() << "this build opens the windowed game";

@@ -123,6 +123,28 @@ TEST(ReplayDispatch, AHostThatStopsEndsTheRunBeforeTheNextCommand) {
   EXPECT_TRUE(host.probe->events.empty());
 }
 
+TEST(ReplayDispatch, APlayerInSlicesAdvancesTheSameFramesAsOneRun) {
+  const std::string text = "wait 0.5\ntap 10 20\nframes 7\nback\nwait 0.2\n";
+  FakeHost whole, sliced;
+  whole.session().surface_created(1024, 768);
+  sliced.session().surface_created(1024, 768);
+  ASSERT_TRUE(play_replay(whole, script(text)));
+  ReplayPlayer player(sliced, script(text));
+  int slices = 0;
+  while (player.play(4)) ++slices;
+  EXPECT_TRUE(player.done());
+  EXPECT_FALSE(player.ended_early());
+  EXPECT_EQ(slices, (30 + 7 + 12) / 4);
+  long frames = 0;
+  for (int n : sliced.steps) {
+    EXPECT_LE(n, 4);
+    frames += n;
+  }
+  EXPECT_EQ(frames, 49);
+  EXPECT_EQ(sliced.session().director().frames(), whole.session().director().frames());
+  EXPECT_EQ(sliced.probe->events, whole.probe->events);
+}
+
 TEST(GameSession, RepeatedLifeCycleReportsChangeNothingAndNoFrameRunsInTheBackground) {
   headless::HostOptions options;
   options.assets_dir = DUSK_TEST_ASSETS_DIR;

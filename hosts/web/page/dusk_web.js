@@ -1,0 +1,316 @@
+// The page's side of the browser host: canvas size, input, visibility, WebGL context loss,
+// Web Audio, and the requestAnimationFrame loop that calls the game's step. It talks to the
+// game only through the dusk_web_* entries (hosts/web/web_main.cpp).
+//
+// Address options: ?replay (a replay page: virtual clock, in-memory store, trace),
+// ?replay=FILE (fetch a script beside the page and play it), &store=page (a replay on the
+// page's own localStorage, so its progress is kept), &pace=1 (one frame per animation frame,
+// each drawn, for measuring frame times), ?seed=N.
+
+Module.duskAudio = (function () {
+  var ctx = null;
+  var musicGain = null, effectsGain = null;
+  var musicVolume = 1, effectsVolume = 1;
+  var buffers = {};  // path -> Promise of an AudioBuffer (null when it cannot be decoded)
+  var reported = {};
+  // The track the game wants; it may be asked for before audio is unlocked.
+  var music = { path: null, loop: true, paused: false, offset: 0, source: null, startedAt: 0, token: 0 };
+
+  function once(path, text) {
+    if (reported[path]) return;
+    reported[path] = true;
+    console.log(text);
+  }
+
+  function load(path) {
+    if (!buffers[path]) {
+      buffers[path] = new Promise(function (resolve) {
+        var bytes;
+        try {
+          bytes = FS.readFile(path);
+        } catch (e) {
+          once(path, 'audio: cannot read ' + path);
+          resolve(null);
+          return;
+        }
+        // The browser decodes MP3 itself; a damaged file is reported once and stays silent.
+        ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
+                            function (b) { resolve(b); },
+                            function () { once(path, 'audio: cannot decode ' + path); resolve(null); });
+      });
+    }
+    return buffers[path];
+  }
+
+  function running() { return ctx !== null && ctx.state === 'running'; }
+
+  function stopSource() {
+    if (!music.source) return;
+    music.source.onended = null;
+    try { music.source.stop(); } catch (e) {}
+    music.source.disconnect();
+    music.source = null;
+  }
+
+  function startMusic() {
+    if (!running() || !music.path || music.paused || music.source) return;
+    var token = ++music.token;
+    load(music.path).then(function (buffer) {
+      if (!buffer || token !== music.token || music.paused || music.source || !running()) return;
+      var src = ctx.createBufferSource();
+      src.buffer = buffer;
+      src.loop = music.loop;
+      src.connect(musicGain);
+      var offset = music.offset % buffer.duration;
+      if (!music.loop && music.offset >= buffer.duration) return;  // a track played once is over
+      src.start(0, offset);
+      music.startedAt = ctx.currentTime - offset;
+      music.source = src;
+      src.onended = function () {
+        if (music.source === src) { music.source = null; music.offset = buffer.duration; }
+      };
+    });
+  }
+
+  return {
+    // The first gesture on the page: browsers only let audio start from one.
+    unlock: function () {
+      if (!ctx) {
+        var AC = window.AudioContext || window.webkitAudioContext;
+        if (!AC) { console.log('audio: this browser has no Web Audio; the game plays silent'); ctx = false; return; }
+        ctx = new AC();
+        musicGain = ctx.createGain();
+        musicGain.gain.value = musicVolume;
+        musicGain.connect(ctx.destination);
+        effectsGain = ctx.createGain();
+        effectsGain.gain.value = effectsVolume;
+        effectsGain.connect(ctx.destination);
+      }
+      if (ctx && ctx.state !== 'running') ctx.resume().then(startMusic, function () {});
+      else startMusic();
+    },
+    playMusic: function (path, loop) {
+      stopSource();
+      music.path = path;
+      music.loop = loop;
+      music.paused = false;
+      music.offset = 0;
+      ++music.token;
+      startMusic();  // waits for the unlock when audio is still locked
+    },
+    pauseMusic: function () {
+      if (music.paused) return;
+      if (music.source) music.offset = ctx.currentTime - music.startedAt;
+      stopSource();
+      music.paused = true;
+      ++music.token;
+    },
+    resumeMusic: function () {
+      if (!music.paused) return;
+      music.paused = false;
+      startMusic();
+    },
+    setMusicVolume: function (v) { musicVolume = v; if (musicGain) musicGain.gain.value = v; },
+    setEffectsVolume: function (v) { effectsVolume = v; if (effectsGain) effectsGain.gain.value = v; },
+    // An effect that cannot be heard now (audio still locked) is dropped, not played late.
+    playEffect: function (path) {
+      if (!running()) return;
+      load(path).then(function (buffer) {
+        if (!buffer || !running()) return;
+        var src = ctx.createBufferSource();
+        src.buffer = buffer;
+        src.connect(effectsGain);
+        src.onended = function () { src.disconnect(); };
+        src.start();
+      });
+    },
+    state: function () {
+      return { unlocked: running(), music: music.path, playing: !!music.source, paused: music.paused,
+               musicVolume: musicVolume, effectsVolume: effectsVolume };
+    },
+  };
+})();
+
+Module.onRuntimeInitialized = function () {
+  var canvas = Module.canvas;
+  var params = new URLSearchParams(window.location.search);
+  var replay = params.has('replay');
+  var mode = !replay ? 0 : (params.get('store') === 'page' ? 2 : 1) | (params.get('pace') === '1' ? 4 : 0);
+  var seed = Number(params.get('seed') || 1) >>> 0;
+  var loading = document.getElementById('loading');
+
+  function surfaceSize() {
+    var dpr = window.devicePixelRatio || 1;
+    var r = canvas.getBoundingClientRect();
+    return [Math.max(1, Math.round(r.width * dpr)), Math.max(1, Math.round(r.height * dpr))];
+  }
+  // The drawing buffer follows the canvas's size on screen and the device pixel ratio.
+  function fitCanvas() {
+    var s = surfaceSize();
+    if (canvas.width !== s[0] || canvas.height !== s[1]) {
+      canvas.width = s[0];
+      canvas.height = s[1];
+      return true;
+    }
+    return false;
+  }
+  fitCanvas();
+
+  var dusk = window.dusk = {
+    ready: null,
+    scene: function () { return UTF8ToString(_dusk_web_scene()); },
+    trace: function () { return UTF8ToString(_dusk_web_trace()); },
+    store: function () { return UTF8ToString(_dusk_web_store()); },
+    stats: function () { return JSON.parse(UTF8ToString(_dusk_web_stats())); },
+    audio: function () { return Module.duskAudio.state(); },
+    // Plays a replay script; resolves when it is over (a replay page only).
+    replay: function (text) {
+      var p = allocateUTF8(text);
+      var error = UTF8ToString(_dusk_web_replay(p));
+      _free(p);
+      if (error) return Promise.reject(new Error(error));
+      return new Promise(function (resolve) {
+        (function poll() { if (_dusk_web_replay_done()) resolve(); else setTimeout(poll, 20); })();
+      });
+    },
+    // Mean RGBA of each region [x, y, w, h] of the frame (canvas pixels, origin top left),
+    // and a hash of the whole frame to tell two frames apart.
+    sample: function (regions) {
+      var w = canvas.width, h = canvas.height;
+      var at = _dusk_web_read_frame();
+      var px = HEAPU8.subarray(at, at + w * h * 4);
+      var means = regions.map(function (r) {
+        var sum = [0, 0, 0, 0], n = 0;
+        for (var y = r[1]; y < r[1] + r[3]; ++y)
+          for (var x = r[0]; x < r[0] + r[2]; ++x) {
+            var i = (y * w + x) * 4;
+            sum[0] += px[i]; sum[1] += px[i + 1]; sum[2] += px[i + 2]; sum[3] += px[i + 3]; ++n;
+          }
+        return sum.map(function (s) { return s / Math.max(1, n); });
+      });
+      var hash = 2166136261, distinct = {}, count = 0;
+      for (var i = 0; i < w * h * 4; ++i) hash = Math.imul(hash ^ px[i], 16777619) >>> 0;
+      for (var j = 0; j < w * h * 4 && count < 64; j += 4 * 97) {
+        var key = px[j] + ',' + px[j + 1] + ',' + px[j + 2];
+        if (!distinct[key]) { distinct[key] = true; ++count; }
+      }
+      return { width: w, height: h, means: means, hash: hash, colours: count };
+    },
+  };
+
+  if (!_dusk_web_start(canvas.width, canvas.height, mode, seed)) {
+    document.getElementById('status').textContent = 'This browser cannot show the game: it has no WebGL.';
+    document.getElementById('bar').style.display = 'none';
+    return;
+  }
+
+  var readyResolve;
+  dusk.ready = new Promise(function (resolve) { readyResolve = resolve; });
+
+  // One touch of a set, like the phone: the first finger down is followed until it lifts.
+  var activeTouch = null;
+  var mouseDown = false;
+  function toCanvas(clientX, clientY) {
+    var r = canvas.getBoundingClientRect();
+    return [(clientX - r.left) * canvas.width / r.width, (clientY - r.top) * canvas.height / r.height];
+  }
+  function gesture() { Module.duskAudio.unlock(); }
+
+  canvas.addEventListener('mousedown', function (e) {
+    if (e.button !== 0) return;
+    gesture();
+    mouseDown = true;
+    var p = toCanvas(e.clientX, e.clientY);
+    _dusk_web_touch(0, 0, p[0], p[1]);
+    e.preventDefault();
+  });
+  window.addEventListener('mousemove', function (e) {
+    if (!mouseDown) return;
+    var p = toCanvas(e.clientX, e.clientY);
+    _dusk_web_touch(1, 0, p[0], p[1]);
+  });
+  window.addEventListener('mouseup', function (e) {
+    if (!mouseDown || e.button !== 0) return;
+    mouseDown = false;
+    var p = toCanvas(e.clientX, e.clientY);
+    _dusk_web_touch(2, 0, p[0], p[1]);
+  });
+
+  function findTouch(list) {
+    for (var i = 0; i < list.length; ++i) if (list[i].identifier === activeTouch) return list[i];
+    return null;
+  }
+  // Handled here, so the browser neither scrolls nor sends its mouse events after a touch.
+  canvas.addEventListener('touchstart', function (e) {
+    e.preventDefault();
+    gesture();
+    if (activeTouch !== null) return;
+    var t = e.changedTouches[0];
+    activeTouch = t.identifier;
+    var p = toCanvas(t.clientX, t.clientY);
+    _dusk_web_touch(0, 0, p[0], p[1]);
+  }, { passive: false });
+  canvas.addEventListener('touchmove', function (e) {
+    e.preventDefault();
+    var t = findTouch(e.changedTouches);
+    if (!t) return;
+    var p = toCanvas(t.clientX, t.clientY);
+    _dusk_web_touch(1, 0, p[0], p[1]);
+  }, { passive: false });
+  function touchEnd(phase) {
+    return function (e) {
+      e.preventDefault();
+      var t = findTouch(e.changedTouches);
+      if (!t) return;
+      activeTouch = null;
+      var p = toCanvas(t.clientX, t.clientY);
+      _dusk_web_touch(phase, 0, p[0], p[1]);
+    };
+  }
+  canvas.addEventListener('touchend', touchEnd(2), { passive: false });
+  canvas.addEventListener('touchcancel', touchEnd(3), { passive: false });
+
+  // Escape and Backspace are the phone's Back key.
+  window.addEventListener('keydown', function (e) {
+    if (e.key !== 'Escape' && e.key !== 'Backspace') return;
+    e.preventDefault();
+    gesture();
+    if (!e.repeat) _dusk_web_back();
+  });
+
+  // A hidden tab is the game in the background: no frames, music paused.
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden && activeTouch !== null) {
+      activeTouch = null;
+      _dusk_web_touch(3, 0, 0, 0);
+    }
+    _dusk_web_visibility(document.hidden ? 1 : 0);
+  });
+
+  // Without preventDefault the browser would never give the context back.
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    _dusk_web_context_lost();
+  });
+  canvas.addEventListener('webglcontextrestored', function () { _dusk_web_context_restored(); });
+
+  function frame(now) {
+    if (fitCanvas()) _dusk_web_resize(canvas.width, canvas.height);
+    if (_dusk_web_frame(now) && readyResolve) {
+      loading.className = 'gone';
+      readyResolve();
+      readyResolve = null;
+    }
+    window.requestAnimationFrame(frame);
+  }
+  window.requestAnimationFrame(frame);
+
+  var file = params.get('replay');
+  if (file) {
+    fetch(file).then(function (r) {
+      if (!r.ok) throw new Error('cannot fetch the replay ' + file + ' (' + r.status + ')');
+      return r.text();
+    }).then(dusk.replay).then(function () { console.log('replay: done'); },
+                              function (e) { console.log('replay: ' + e.message); });
+  }
+};

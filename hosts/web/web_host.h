@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/gles2/gles2_renderer.h"
+#include "engine/random.h"
+#include "hosts/headless/recorders.h"
+#include "hosts/headless/trace.h"
+#include "hosts/kit/game_session.h"
+#include "hosts/kit/replay.h"
+#include "hosts/web/web_backends.h"
+
+namespace dusk::web {
+
+struct WebOptions {
+  std::string assets_dir = "/assets";  // where the packed files sit in the page's file system
+  std::uint32_t seed = 1;
+  // A replay page: a virtual clock, a store in memory (the player's progress is not touched)
+  // and a trace, as `duskledger --headless` runs it. Otherwise the page's clock and storage.
+  bool replay = false;
+  // A replay on the page's own storage (?replay&store=page): a scripted win is kept for the
+  // next visit, as a played one is.
+  bool replay_on_page_storage = false;
+  // A replay at the page's own pace, one frame per animation frame and every frame drawn, so
+  // frame times can be measured (?replay&pace=1). Otherwise it runs as fast as it can and only
+  // the last frame of each animation frame is drawn.
+  bool replay_paced = false;
+};
+
+// Frame figures measured in the page (update + draw submission of one step).
+struct FrameStats {
+  double first_frame_ms = -1;  // page time of the first frame drawn
+  long frames = 0;
+  double total_ms = 0;
+  double busiest_ms = 0;
+  double busiest_at = 0;  // game time of the busiest frame, seconds
+  std::string busiest_scene;
+};
+
+// The game in a browser page. The page's script owns the canvas, the events and the
+// requestAnimationFrame loop and calls these entries; the WebGL 1 context must be current.
+class WebHost final : public kit::ReplayHost {
+ public:
+  WebHost(const WebOptions& options, int width, int height);
+  ~WebHost() override;
+
+  // One requestAnimationFrame callback at page time `now_ms`: fixed steps of 1/60 s against
+  // the page clock, or a slice of the replay. True when the canvas was drawn.
+  bool animation_frame(double now_ms);
+  void resize(int width, int height);
+  // phase: 0 began, 1 moved, 2 ended, 3 cancelled; view pixels of the canvas.
+  void touch(int phase, int id, float x, float y);
+  void back();
+  void visibility(bool hidden);
+  void context_lost();
+  void context_restored();
+
+  // Replay pages: starts a script (false with a message naming the line when it is bad).
+  bool start_replay(std::string_view script, std::string* error);
+  bool replay_done() const { return player_ && player_->done(); }
+  std::string trace_text() const;
+
+  std::string scene_name() const;
+  // "KEY=VALUE" lines of the settings store, as the `store` command prints them.
+  std::string store_text();
+  // Draws the current state again and reads it back, RGBA rows from the top.
+  const std::vector<std::uint8_t>& read_frame();
+  const FrameStats& stats() const { return stats_; }
+  double game_time() const { return static_cast<double>(frame_count_) * kit::GameSession::kFrame; }
+
+  // kit::ReplayHost
+  kit::GameSession& session() override { return *session_; }
+  void advance_frames(int n) override;
+  void recreate_surface(int width, int height) override;
+  void print(std::string_view kind, std::string_view text) override;
+
+ private:
+  bool timed_step(bool draw = true);
+
+  WebOptions options_;
+  int width_, height_;
+  long frame_count_ = 0;
+  ConsoleLog console_;
+  gles2::Gles2Renderer renderer_;
+  WebAudio web_audio_;
+  std::unique_ptr<SettingsStore> store_;
+  WebHostBridge bridge_;
+  Mt19937Random random_;
+  // Replay pages only: what the headless host records, in the same trace format.
+  std::unique_ptr<headless::Trace> trace_;
+  std::unique_ptr<headless::RecordingAudio> traced_audio_;
+  std::unique_ptr<headless::RecordingStore> traced_store_;
+  std::unique_ptr<headless::RecordingLog> traced_log_;
+  std::unique_ptr<kit::GameSession> session_;
+  std::unique_ptr<kit::ReplayPlayer> player_;
+  bool lost_ = false;
+  double last_ms_ = -1;
+  double pending_ = 0;
+  FrameStats stats_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace dusk::web

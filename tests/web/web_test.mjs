@@ -1,0 +1,255 @@
+// The browser build in Debian's headless Chromium, driven through playwright-core. Two groups,
+// each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden page,
+// progress kept over a reload, damaged storage, WebGL context loss) and `replay` (the
+// playthrough's trace in the page equals the headless one, host lines aside).
+//
+// node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
+//      --replays DIR [--chromium PATH]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+import { serve } from '../../hosts/web/serve.mjs';
+import { decodePng, regionMean } from './png.mjs';
+
+const args = { group: process.argv[2] };
+for (let i = 3; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+// playwright-core as scripts/setup installed it from the lock file.
+const { chromium } = createRequire(resolve(args.tools, 'package.json'))('playwright-core');
+
+// Design points (origin bottom left) to CSS pixels of a page whose canvas fills the viewport.
+const kPlay = [580.9, 310.07];
+function cssPoint([x, y], viewport) {
+  return [(x * viewport.width) / 1024, ((768 - y) * viewport.height) / 768];
+}
+
+let failures = 0;
+async function check(name, fn) {
+  const t0 = Date.now();
+  try {
+    await fn();
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    ++failures;
+    console.log(`FAIL ${name}: ${e.message}`);
+  }
+}
+function expect(cond, message) {
+  if (!cond) throw new Error(message);
+}
+
+const browser = await chromium.launch({
+  executablePath: args.chromium || '/usr/bin/chromium',
+  // WebGL on the CPU; Playwright adds --no-sandbox itself when running as root.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+});
+const { server, url } = await serve(args.page);
+
+// A page with its console watched: every line is kept, errors fail the check that opened it.
+async function open(query = '', options = {}) {
+  const context = options.context || (await browser.newContext({ viewport: { width: 1024, height: 768 }, ...options }));
+  const page = await context.newPage();
+  const lines = [], errors = [];
+  page.on('console', (m) => (m.type() === 'error' ? errors : lines).push(m.text()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+  await page.goto(url + query);
+  await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 60000 });
+  await page.evaluate(() => window.dusk.ready);
+  return { page, context, lines, errors, close: () => context.close() };
+}
+async function sceneBecomes(page, name, timeout = 10000) {
+  await page.waitForFunction((n) => window.dusk.scene() === n, name, { timeout }).catch(() => {});
+  return page.evaluate(() => window.dusk.scene());
+}
+// The game's touch log lines ("x--->X,y--->Y" at touch begin and end): `count` of them, each
+// within a design point and a half of the play button's centre.
+function expectTaps(lines, count) {
+  const taps = lines.filter((l) => l.startsWith('x--->'));
+  expect(taps.length === count, `touch lines: ${taps.join(', ')}`);
+  for (const t of taps) {
+    const [, x, y] = /x--->([\d.]+),y--->([\d.]+)/.exec(t).map(Number);
+    expect(Math.abs(x - kPlay[0]) <= 1.5 && Math.abs(y - kPlay[1]) <= 1.5, `a touch landed at ${x},${y}`);
+  }
+}
+
+// The menu's buttons slide in first; a player taps once they are there, as the replays do.
+async function settle(page, seconds = 1.2) {
+  await page.waitForFunction((s) => window.dusk.stats().game_time >= s, seconds, { timeout: 20000 });
+}
+function noErrors(p) {
+  expect(p.errors.length === 0, `console errors: ${p.errors.join(' | ')}`);
+}
+
+function headlessTrace(script, extra = []) {
+  return execFileSync(args.duskledger, ['--headless', '--assets', args.assets, '--replay', script, ...extra], {
+    encoding: 'utf8',
+    maxBuffer: 64 << 20,
+  });
+}
+
+if (args.group === 'page') {
+  await check('the page loads without a console error and draws the main menu as the desktop does', async () => {
+    // The same 2 s of the menu, seed 1, through the desktop's GLES2 renderer (Mesa) and the
+    // page's (WebGL on SwiftShader): 16 x 12 blocks of 64 x 64 pixels must agree on average.
+    const dir = mkdtempSync(join(tmpdir(), 'dusk-web-'));
+    try {
+      writeFileSync(join(dir, 'menu.txt'), 'wait 2\n');
+      execFileSync(args.duskledger, ['--assets', args.assets, '--data-dir', join(dir, 'data'), '--seed', '1',
+                                     '--size', '1024x768', '--replay', join(dir, 'menu.txt'),
+                                     '--screenshot', join(dir, 'menu.png')],
+                   { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'pipe' });
+      const desktop = decodePng(readFileSync(join(dir, 'menu.png')));
+      const p = await open('?replay&seed=1');
+      await p.page.evaluate(() => window.dusk.replay('wait 2\n'));
+      expect((await p.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', 'not on the main menu');
+      const blocks = [];
+      for (let y = 0; y < 768; y += 64) for (let x = 0; x < 1024; x += 64) blocks.push([x, y, 64, 64]);
+      const web = await p.page.evaluate((b) => window.dusk.sample(b), blocks);
+      expect(web.width === 1024 && web.height === 768, `canvas is ${web.width}x${web.height}`);
+      expect(web.colours >= 16, `only ${web.colours} colours: a blank canvas`);
+      let worst = 0, at = null;
+      blocks.forEach((b, i) => {
+        const want = regionMean(desktop, b);
+        for (let k = 0; k < 3; ++k) {
+          const d = Math.abs(web.means[i][k] - want[k]);
+          if (d > worst) [worst, at] = [d, b];
+        }
+      });
+      expect(worst <= 6, `block at (${at}) differs by ${worst.toFixed(1)} from the desktop`);
+      console.log(`     largest block difference from the desktop: ${worst.toFixed(2)} of 255`);
+      noErrors(p);
+      await p.close();
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  await check('a mouse click on play reaches the case screen; Escape goes back; a hidden page pauses', async () => {
+    const p = await open();
+    await settle(p.page);
+    const [x, y] = cssPoint(kPlay, { width: 1024, height: 768 });
+    await p.page.mouse.click(x, y);
+    expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'the click did not reach the case screen');
+    // The click went in as view pixels (whole CSS pixels for a mouse) and came back as the
+    // design point it was aimed at, at touch begin and end.
+    expectTaps(p.lines, 2);
+    const audio = await p.page.evaluate(() => window.dusk.audio());
+    expect(audio.unlocked && audio.music.endsWith('duskledgermain.mp3'), `music after the first gesture: ${JSON.stringify(audio)}`);
+
+    await p.page.keyboard.press('Escape');
+    expect((await sceneBecomes(p.page, 'HelloWorld')) === 'HelloWorld', 'Escape did not go back to the main menu');
+
+    const hide = (hidden) =>
+      p.page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await hide(true);
+    const before = await p.page.evaluate(() => window.dusk.stats().frames);
+    await p.page.waitForTimeout(300);
+    const after = await p.page.evaluate(() => window.dusk.stats().frames);
+    expect(after === before, `${after - before} frames ran while hidden`);
+    expect((await p.page.evaluate(() => window.dusk.audio())).paused, 'music still playing while hidden');
+    await hide(false);
+    await p.page.waitForTimeout(300);
+    expect((await p.page.evaluate(() => window.dusk.stats().frames)) > after, 'no frames after the page came back');
+    expect(!(await p.page.evaluate(() => window.dusk.audio())).paused, 'music did not resume');
+    noErrors(p);
+    await p.close();
+  });
+
+  await check('a touch tap on play reaches the case screen on a phone-sized page', async () => {
+    const viewport = { width: 412, height: 915 };
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
+    const p = await open('', { context });
+    await settle(p.page);
+    const [x, y] = cssPoint(kPlay, viewport);
+    await p.page.touchscreen.tap(x, y);
+    expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'the touch did not reach the case screen');
+    const frame = await p.page.evaluate(() => window.dusk.sample([]));
+    expect(frame.width === Math.round(412 * 2.625) && frame.height === Math.round(915 * 2.625),
+           `drawing buffer ${frame.width}x${frame.height} does not follow the device pixel ratio`);
+    // One touch in, one touch out, where it was aimed: no mouse events on top of it.
+    expectTaps(p.lines, 2);
+    noErrors(p);
+    await p.close();
+  });
+
+  await check('a won level survives a reload; damaged stored progress is reported and read as absent', async () => {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const first = await open('?replay&store=page', { context });
+    const script = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8');
+    await first.page.evaluate((s) => window.dusk.replay(s), script);
+    expect((await first.page.evaluate(() => window.dusk.store())).includes('level1=1'), 'the win was not stored');
+    await first.page.close();
+    const again = await open('', { context });
+    const kept = await again.page.evaluate(() => window.dusk.store());
+    expect(kept.split('\n').includes('level1=1'), `after the reload the store holds: ${JSON.stringify(kept)}`);
+    noErrors(first);
+    noErrors(again);
+    await again.page.close();
+
+    await context.addInitScript(() => window.localStorage.setItem('duskledger.progress', '{"level1": true}'));
+    const damaged = await open('', { context });
+    expect((await damaged.page.evaluate(() => window.dusk.store())) === '', 'a damaged value was read');
+    expect(damaged.lines.some((l) => l.includes('damaged or not ours')), 'no log line about the damaged value');
+    const aside = await damaged.page.evaluate(() => window.localStorage.getItem('duskledger.progress.corrupt'));
+    expect(aside === '{"level1": true}', `the damaged value was not kept aside: ${aside}`);
+    expect(damaged.page && (await damaged.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', 'the game did not start');
+    noErrors(damaged);
+    await context.close();
+  });
+
+  await check('after a WebGL context loss the same frame is drawn again', async () => {
+    const p = await open('?replay');
+    await p.page.evaluate(() => window.dusk.replay('wait 1\ntap 580.90 310.07\nwait 4.5\n'));
+    const regions = [[0, 0, 1024, 768]];
+    const before = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    await p.page.evaluate(() => {
+      window.duskLoss = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.duskLoss.loseContext();
+    });
+    await p.page.waitForFunction(() => document.getElementById('canvas').getContext('webgl').isContextLost());
+    const during = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    expect(during.hash !== before.hash, 'the frame did not change while the context was lost');
+    await p.page.evaluate(() => window.duskLoss.restoreContext());
+    await p.page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl').isContextLost());
+    await p.page.waitForTimeout(200);
+    const after = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    expect(after.hash === before.hash,
+           `the frame after the restore differs: means ${after.means[0].map((v) => v.toFixed(2))} ` +
+           `against ${before.means[0].map((v) => v.toFixed(2))}`);
+    expect((await p.page.evaluate(() => window.dusk.scene())) === 'Case_screen', 'the running screen changed');
+    noErrors(p);
+    await p.close();
+  });
+}
+
+if (args.group === 'replay') {
+  await check('the playthrough replayed in the page gives the headless trace, line for line (host lines aside)', async () => {
+    const script = join(args.replays, 'playthrough.txt');
+    const strip = (t) => t.split('\n').filter((l) => l && !/^\d+\.\d{3} host: /.test(l));
+    const want = strip(headlessTrace(script));
+    const p = await open('?replay');
+    const t0 = Date.now();
+    await p.page.evaluate((s) => window.dusk.replay(s), readFileSync(script, 'utf8'));
+    const got = strip(await p.page.evaluate(() => window.dusk.trace()));
+    console.log(`     ${got.length} lines, ${((Date.now() - t0) / 1000).toFixed(1)} s in the page`);
+    for (let i = 0; i < Math.max(got.length, want.length); ++i)
+      expect(got[i] === want[i], `line ${i + 1}: page "${got[i]}", headless "${want[i]}"`);
+    expect(want.length > 500, `the headless trace has only ${want.length} lines`);
+    noErrors(p);
+    await p.close();
+  });
+}
+
+await browser.close();
+server.close();
+if (!['page', 'replay'].includes(args.group)) {
+  console.log(`unknown group '${args.group}' (page or replay)`);
+  process.exit(2);
+}
+process.exit(failures ? 1 : 0);
