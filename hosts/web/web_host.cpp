@@ -64,10 +64,16 @@ WebHost::~WebHost() {
 }
 
 bool WebHost::timed_step(bool draw) {
+  const Layer* before = session_->layer();
   const double t0 = emscripten_get_now();
   const bool drew = session_->step(kFrame, draw);
   if (!drew) return false;
   const double spent = emscripten_get_now() - t0;
+  if (draw && session_->layer() == before && spent > stats_.busiest_steady_ms) {
+    stats_.busiest_steady_ms = spent;
+    stats_.busiest_steady_at = game_time();
+    stats_.busiest_steady_scene = scene_name();
+  }
   ++stats_.frames;
   stats_.total_ms += spent;
   if (draw && spent > stats_.busiest_ms) {

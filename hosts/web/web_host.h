@@ -39,6 +39,11 @@ struct FrameStats {
   double busiest_ms = 0;
   double busiest_at = 0;  // game time of the busiest frame, seconds
   std::string busiest_scene;
+  // The same among frames that swap no scene in: a new screen's first frame also decodes and
+  // uploads its images, which the busiest frame of play does not.
+  double busiest_steady_ms = 0;
+  double busiest_steady_at = 0;
+  std::string busiest_steady_scene;
 };
 
 // The game in a browser page. The page's script owns the canvas, the events and the

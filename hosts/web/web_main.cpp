@@ -90,12 +90,14 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* dusk_web_read_frame() {
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_stats() {
   if (!g_host) return hand_over("{}");
   const dusk::web::FrameStats& s = g_host->stats();
-  char buf[512];
+  char buf[768];
   std::snprintf(buf, sizeof buf,
                 "{\"first_frame_ms\":%.3f,\"frames\":%ld,\"mean_frame_ms\":%.4f,\"busiest_frame_ms\":%.4f,"
-                "\"busiest_at\":%.3f,\"busiest_scene\":\"%s\",\"game_time\":%.3f}",
+                "\"busiest_at\":%.3f,\"busiest_scene\":\"%s\",\"busiest_steady_frame_ms\":%.4f,"
+                "\"busiest_steady_at\":%.3f,\"busiest_steady_scene\":\"%s\",\"game_time\":%.3f}",
                 s.first_frame_ms, s.frames, s.frames > 0 ? s.total_ms / static_cast<double>(s.frames) : 0.0,
-                s.busiest_ms, s.busiest_at, s.busiest_scene.c_str(), g_host->game_time());
+                s.busiest_ms, s.busiest_at, s.busiest_scene.c_str(), s.busiest_steady_ms, s.busiest_steady_at,
+                s.busiest_steady_scene.c_str(), g_host->game_time());
   return hand_over(buf);
 }
 

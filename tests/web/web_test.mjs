@@ -65,13 +65,13 @@ async function sceneBecomes(page, name, timeout = 10000) {
   return page.evaluate(() => window.dusk.scene());
 }
 // The game's touch log lines ("x--->X,y--->Y" at touch begin and end): `count` of them, each
-// within a design point and a half of the play button's centre.
-function expectTaps(lines, count) {
+// within `slack` design points of the play button's centre (a mouse moves in whole CSS pixels).
+function expectTaps(lines, count, slack = 1.5) {
   const taps = lines.filter((l) => l.startsWith('x--->'));
   expect(taps.length === count, `touch lines: ${taps.join(', ')}`);
   for (const t of taps) {
     const [, x, y] = /x--->([\d.]+),y--->([\d.]+)/.exec(t).map(Number);
-    expect(Math.abs(x - kPlay[0]) <= 1.5 && Math.abs(y - kPlay[1]) <= 1.5, `a touch landed at ${x},${y}`);
+    expect(Math.abs(x - kPlay[0]) <= slack && Math.abs(y - kPlay[1]) <= slack, `a touch landed at ${x},${y}`);
   }
 }
 
@@ -130,14 +130,23 @@ if (args.group === 'page') {
   await check('a mouse click on play reaches the case screen; Escape goes back; a hidden page pauses', async () => {
     const p = await open();
     await settle(p.page);
+    // Browsers start no sound before a gesture: the music is asked for and waits.
+    const locked = await p.page.evaluate(() => window.dusk.audio());
+    expect(!locked.unlocked && !locked.playing && locked.music && locked.music.endsWith('duskledgermain.mp3'),
+           `audio before the first gesture: ${JSON.stringify(locked)}`);
     const [x, y] = cssPoint(kPlay, { width: 1024, height: 768 });
     await p.page.mouse.click(x, y);
     expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'the click did not reach the case screen');
     // The click went in as view pixels (whole CSS pixels for a mouse) and came back as the
     // design point it was aimed at, at touch begin and end.
     expectTaps(p.lines, 2);
+    // The gesture unlocks audio; the music asked for at start plays, decoded by the browser,
+    // and so does the play button's effect.
+    await p.page.waitForFunction(() => window.dusk.audio().playing && window.dusk.audio().effectsStarted > 0,
+                                 null, { timeout: 5000 }).catch(() => {});
     const audio = await p.page.evaluate(() => window.dusk.audio());
-    expect(audio.unlocked && audio.music.endsWith('duskledgermain.mp3'), `music after the first gesture: ${JSON.stringify(audio)}`);
+    expect(audio.unlocked && audio.playing && audio.effectsStarted > 0 && audio.musicVolume === 1,
+           `audio after the first gesture: ${JSON.stringify(audio)}`);
 
     await p.page.keyboard.press('Escape');
     expect((await sceneBecomes(p.page, 'HelloWorld')) === 'HelloWorld', 'Escape did not go back to the main menu');
@@ -156,7 +165,19 @@ if (args.group === 'page') {
     await hide(false);
     await p.page.waitForTimeout(300);
     expect((await p.page.evaluate(() => window.dusk.stats().frames)) > after, 'no frames after the page came back');
-    expect(!(await p.page.evaluate(() => window.dusk.audio())).paused, 'music did not resume');
+    const resumed = await p.page.evaluate(() => window.dusk.audio());
+    expect(!resumed.paused && resumed.playing, `music did not resume: ${JSON.stringify(resumed)}`);
+
+    // A resized window: the drawing buffer and the touch conversion follow it.
+    await p.page.setViewportSize({ width: 800, height: 500 });
+    await p.page.waitForFunction(() => window.dusk.sample([]).width === 800, null, { timeout: 5000 }).catch(() => {});
+    const frame = await p.page.evaluate(() => window.dusk.sample([]));
+    expect(frame.width === 800 && frame.height === 500, `after a resize the canvas draws ${frame.width}x${frame.height}`);
+    p.lines.length = 0;
+    const [rx, ry] = cssPoint(kPlay, { width: 800, height: 500 });
+    await p.page.mouse.click(rx, ry);
+    expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'a click after the resize missed play');
+    expectTaps(p.lines, 2, 2.5);
     noErrors(p);
     await p.close();
   });

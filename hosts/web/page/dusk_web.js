@@ -12,6 +12,7 @@ Module.duskAudio = (function () {
   var musicGain = null, effectsGain = null;
   var musicVolume = 1, effectsVolume = 1;
   var buffers = {};  // path -> Promise of an AudioBuffer (null when it cannot be decoded)
+  var effectsStarted = 0;
   var reported = {};
   // The track the game wants; it may be asked for before audio is unlocked.
   var music = { path: null, loop: true, paused: false, offset: 0, source: null, startedAt: 0, token: 0 };
@@ -122,11 +123,12 @@ Module.duskAudio = (function () {
         src.connect(effectsGain);
         src.onended = function () { src.disconnect(); };
         src.start();
+        ++effectsStarted;
       });
     },
     state: function () {
       return { unlocked: running(), music: music.path, playing: !!music.source, paused: music.paused,
-               musicVolume: musicVolume, effectsVolume: effectsVolume };
+               musicVolume: musicVolume, effectsVolume: effectsVolume, effectsStarted: effectsStarted };
     },
   };
 })();
