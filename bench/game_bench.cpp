@@ -2,14 +2,17 @@
 // headless host's speed over the whole playthrough, and the resident memory after each of
 // its fifteen levels.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/game_rig.h"
@@ -90,6 +93,60 @@ BENCHMARK_CAPTURE(BM_BuildScreen, finale, [](Director& d) { return game::finale_
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// Opening a screen whose images are not decoded yet (a cold cache), on a renderer that takes
+// pixels as a GPU driver does. "open" is the main thread's time from building the screen to
+// the end of the frame that swaps it in; "worst_later_ms" the longest of the frames after it
+// until every image is on screen (uploads of what the worker finished happen there). With
+// `worker` off, every image is decoded while the screen is built, as before the worker.
+void BM_OpenScreenCold(benchmark::State& state, SceneFactory make, bool worker) {
+  double worst_later = 0, frames_to_complete = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto renderer = std::make_unique<bench::PixelKeepingRenderer>();
+    auto rig = std::make_unique<bench::GameRig>(*renderer);
+    TextureCache& cache = rig->director().textures();
+    cache.set_decoding_thread(worker);
+    cache.set_budget_mib(kDeviceTextureBudgetMiB);
+    rig->frames(2);
+    cache.finish_decoding();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    rig->director().replace_scene(make(rig->director()));
+    rig->frames(1);
+    state.SetIterationTime(seconds_since(t0));
+    state.PauseTiming();
+    int n = 0;
+    for (; n < 600 && cache.decoding_count() > 0; ++n) {
+      // A frame's worth of time for the worker, as a display's refresh would give it.
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
+      const auto t1 = Clock::now();
+      rig->frames(1);
+      worst_later = std::max(worst_later, seconds_since(t1));
+    }
+    frames_to_complete += n;
+    rig.reset();
+    renderer.reset();
+    state.ResumeTiming();
+  }
+  state.counters["worst_later_ms"] = worst_later * 1e3;
+  state.counters["frames_to_complete"] = frames_to_complete / static_cast<double>(state.iterations());
+}
+#define DUSK_COLD_SCREEN(name, factory)                                    \
+  BENCHMARK_CAPTURE(BM_OpenScreenCold, name##_worker, factory, true)       \
+      ->UseManualTime()                                                    \
+      ->Unit(benchmark::kMillisecond)                                      \
+      ->Iterations(8);                                                     \
+  BENCHMARK_CAPTURE(BM_OpenScreenCold, name##_main_thread, factory, false) \
+      ->UseManualTime()                                                    \
+      ->Unit(benchmark::kMillisecond)                                      \
+      ->Iterations(8)
+DUSK_COLD_SCREEN(help, game::help_scene);
+DUSK_COLD_SCREEN(case_selection, game::case_selection_scene);
+DUSK_COLD_SCREEN(level_selection, [](Director& d) { return game::level_selection_scene(d, 3); });
+DUSK_COLD_SCREEN(search_level, [](Director& d) { return game::search_level_scene(d, 5, 1); });
+DUSK_COLD_SCREEN(finale, [](Director& d) { return game::finale_scene(d, 5); });
+#undef DUSK_COLD_SCREEN
+
 std::vector<headless::Command> playthrough(benchmark::State& state) {
   std::string error;
   auto commands = bench::load_replay("playthrough.txt", &error);
@@ -137,12 +194,20 @@ BENCHMARK(BM_HeadlessPlaythrough)
 // texture's pixels in this process (as a driver keeps texture memory), so an image the
 // texture cache failed to release would show as growth. A level counts as done at its store
 // write ("level1" ... "level10", "case1" ... "case5"), measured once the next screen is up.
-void BM_MemoryAfterEachLevel(benchmark::State& state) {
+// `trim`: each reading after malloc_trim (what the game holds); without it, the resident set
+// as the system sees it, never trimmed in this process. Both with the device hosts' texture
+// settings (the worker thread and the budget).
+void BM_MemoryAfterEachLevel(benchmark::State& state, bool trim) {
   const std::vector<headless::Command> commands = playthrough(state);
   if (commands.empty()) return;
+  // As the desktop host sets it: image-sized buffers always come from and go back to the
+  // system, whichever thread freed them.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   for (auto _ : state) {
     bench::PixelKeepingRenderer renderer;
     bench::GameRig rig(renderer);
+    rig.director().textures().set_decoding_thread(true);
+    rig.director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
     // Measured once the screen after the win (the selection the player goes back to) has
     // replaced the won level: the swap is where the texture cache lets go of its images.
     Scene* won_in = nullptr;
@@ -152,7 +217,7 @@ void BM_MemoryAfterEachLevel(benchmark::State& state) {
       if (!won_in || rig.director().running_scene() == won_in) return;
       won_in = nullptr;
       raw_rss.push_back(bench::resident_mib());
-      rss.push_back(bench::trimmed_resident_mib());
+      rss.push_back(trim ? bench::trimmed_resident_mib() : raw_rss.back());
       textures.push_back(static_cast<double>(renderer.texture_bytes()) / (1024.0 * 1024.0));
     };
     rig.run(commands);
@@ -172,6 +237,7 @@ void BM_MemoryAfterEachLevel(benchmark::State& state) {
     state.counters["rss_growth_pct"] = (rss.back() - rss.front()) / rss.front() * 100.0;
   }
 }
-BENCHMARK(BM_MemoryAfterEachLevel)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterEachLevel, trimmed, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MemoryAfterEachLevel, untrimmed, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -31,6 +31,9 @@ SdlRendererWindow::SdlRendererWindow(int width, int height) {
   // only if that one cannot start; driver() says which one ran.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // SDL's renderer at its best: consecutive copies of one texture and blend go out as one draw,
+  // as ours do. Without the hint it draws every copy on its own.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (!renderer_) {
     error_ = std::string("SDL_CreateRenderer: ") + SDL_GetError();

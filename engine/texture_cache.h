@@ -45,7 +45,7 @@ using TexturePtr = std::shared_ptr<Texture>;
 
 // What a device host lets unused decoded images occupy: the shared page, the last case's page
 // and a few backgrounds, so going back and forth between screens decodes nothing again.
-inline constexpr double kDeviceTextureBudgetMiB = 24;
+inline constexpr double kDeviceTextureBudgetMiB = 12;
 
 // Decodes each image file once and shares it. Named images (loose files, atlas frames) stay
 // cached until release_unused(), which keeps the most recently used of those no scene holds
@@ -80,6 +80,8 @@ class TextureCache {
   void upload_decoded();
   // Waits for the worker and uploads everything (tests, and a host about to take a screenshot).
   void finish_decoding();
+  // Images handed out whose pixels are still on the worker.
+  std::size_t decoding_count() const { return decoding_.size(); }
 
   std::size_t cached_count() const { return named_.size(); }
   // Decoded bytes of every cached or live named image and page.

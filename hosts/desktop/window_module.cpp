@@ -3,6 +3,8 @@
 // libraries they pull in.
 #include "hosts/desktop/window_module.h"
 
+#include <malloc.h>
+
 #include <iostream>
 #include <string>
 
@@ -10,6 +12,11 @@
 #include "hosts/desktop/headless_cli.h"
 
 extern "C" [[gnu::visibility("default")]] int dusk_window_main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // Decoded images are megabytes each and are freed on another thread than the one that made
+  // them: below this threshold glibc would keep their memory for reuse after every screen.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   dusk::desktop::DesktopOptions options;
   std::string error;
   if (!dusk::desktop::parse_desktop_options(argc, argv, 1, &options, &error)) {
