@@ -2,8 +2,12 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -44,6 +48,29 @@ std::string decoder_reason() {
   return "corrupt image data (" + printable(c, 60) + ")";
 }
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+// Every image the game ships is a PNG, so no other decoder is ever handed a file. Each chunk
+// must fit in the file: the decoder sizes its buffers from the lengths chunks claim, and a
+// few bytes claiming a 2 GB chunk would otherwise cost 2 GB.
+std::optional<std::string> check_png_layout(const std::uint8_t* data, std::size_t size) {
+  if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) return "not a PNG file";
+  std::size_t at = 8;
+  while (at < size) {
+    if (size - at < 12) return "PNG chunk cut short";
+    const std::uint32_t length = static_cast<std::uint32_t>(data[at]) << 24 |
+                                 static_cast<std::uint32_t>(data[at + 1]) << 16 |
+                                 static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
+    if (length > size - at - 12) return "PNG chunk longer than the file";
+    // Legal, but no encoder writes one, and the decoder copies from it through a null buffer.
+    if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return "PNG with an empty image data chunk";
+    const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+    at += 12 + static_cast<std::size_t>(length);
+    if (end) break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> check_image_size(int width, int height, const ImageLimits& limits) {
@@ -70,9 +97,35 @@ std::optional<Image> decode_image_file(const std::string& path, const ImageLimit
     if (error) *error = "file not found";
     return std::nullopt;
   }
-  // The header first: a bomb is turned away before a single row is inflated.
+  // Compressed art is a small part of its pixels; a file beyond the whole budget is no image.
+  const std::size_t max_bytes = static_cast<std::size_t>(limits.max_pixels) * 4 + 4096;
+  std::vector<std::uint8_t> bytes(std::min<std::size_t>(max_bytes + 1, 1u << 16));
+  std::size_t size = 0;
+  for (;;) {
+    size += std::fread(bytes.data() + size, 1, bytes.size() - size, f.get());
+    if (size < bytes.size() || size > max_bytes) break;
+    bytes.resize(std::min(bytes.size() * 2, max_bytes + 1));
+  }
+  if (size > max_bytes) {
+    if (error) *error = "file larger than any image the game can show";
+    return std::nullopt;
+  }
+  return decode_image_memory(bytes.data(), size, limits, error);
+}
+
+std::optional<Image> decode_image_memory(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+                                         std::string* error) {
+  if (size > static_cast<std::size_t>(INT32_MAX)) {
+    if (error) *error = "file over 2 GB";
+    return std::nullopt;
+  }
+  if (auto bad = check_png_layout(data, size)) {
+    if (error) *error = *bad;
+    return std::nullopt;
+  }
+  const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_file(f.get(), &w, &h, &channels)) {
+  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
     if (error) *error = decoder_reason();
     return std::nullopt;
   }
@@ -80,16 +133,16 @@ std::optional<Image> decode_image_file(const std::string& path, const ImageLimit
     if (error) *error = *too_big;
     return std::nullopt;
   }
-  stbi_uc* data = stbi_load_from_file(f.get(), &w, &h, &channels, 4);
-  if (!data) {
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+  if (!pixels) {
     if (error) *error = decoder_reason();
     return std::nullopt;
   }
   Image img;
   img.width = w;
   img.height = h;
-  img.rgba.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  stbi_image_free(data);
+  img.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(pixels);
   return img;
 }
 
@@ -104,12 +157,9 @@ bool read_png_size(const std::string& path, int* width, int* height, std::string
     if (error) *error = "file too short for a PNG header";
     return false;
   }
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  for (int i = 0; i < 8; ++i) {
-    if (h[i] != kSignature[i]) {
-      if (error) *error = "not a PNG file";
-      return false;
-    }
+  if (std::memcmp(h, kPngSignature, 8) != 0) {
+    if (error) *error = "not a PNG file";
+    return false;
   }
   if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') {
     if (error) *error = "PNG without IHDR";

@@ -24,9 +24,12 @@ struct ImageLimits {
 // Null when the size is acceptable, else why not (for the log).
 std::optional<std::string> check_image_size(int width, int height, const ImageLimits& limits);
 
-// Decodes a PNG (or any format stb_image reads) to RGBA8 after checking the size its header
-// gives against `limits`. `error` gets a readable reason on failure.
+// Decodes a PNG to RGBA8 after checking its chunk layout and the size its header gives
+// against `limits`. `error` gets a readable reason on failure.
 std::optional<Image> decode_image_file(const std::string& path, const ImageLimits& limits, std::string* error);
+// The same for a file already in memory.
+std::optional<Image> decode_image_memory(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,
+                                         std::string* error);
 // Reads only the width and height from a PNG's header; false when the file is no PNG.
 bool read_png_size(const std::string& path, int* width, int* height, std::string* error);
 // The magenta-and-black checkerboard drawn in place of an image that cannot be loaded.

@@ -18,7 +18,7 @@ struct CliOption {
 
 // Every option of the window and of --headless, once. --help is written from this table, and
 // each mode's parser names the mode an option belongs to when it is given in the other one.
-inline constexpr std::array<CliOption, 12> kCliOptions{{
+inline constexpr std::array<CliOption, 13> kCliOptions{{
     {"--assets", "DIR", Mode::kBoth,
      "image, sound, particle and font files (default: the generated set, build/assets)"},
     {"--data-dir", "DIR", Mode::kBoth,
@@ -32,6 +32,8 @@ inline constexpr std::array<CliOption, 12> kCliOptions{{
      "host methods the simulated phone lacks (their calls trace 'missing')"},
     {"--monkey", "SECONDS", Mode::kHeadless,
      "random play for that much game time, then a summary of what it reached (no trace)"},
+    {"--guided", "", Mode::kHeadless,
+     "with --monkey: mix in the solver's moves, so every screen and verdict is reached each hour"},
     {"--summary", "", Mode::kHeadless,
      "a short summary (screens visited, levels won, what was stored) in place of the trace"},
     {"--trace", "", Mode::kHeadless, "print the trace, one line per event (the default; with --summary: both)"},

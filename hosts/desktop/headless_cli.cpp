@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: duskledger --headless [--replay FILE|-] [--data-dir DIR] [--assets DIR] [--seed N]\n"
     "                  [--size WxH] [--host-missing NAME,...] [--summary] [--trace]\n"
-    "       duskledger --headless --monkey SECONDS [--seed N] [--data-dir DIR] [--assets DIR]\n"
+    "       duskledger --headless --monkey SECONDS [--guided] [--seed N] [--data-dir DIR] [--assets DIR]\n"
     "(duskledger --help explains every option)\n";
 
 struct Options {
@@ -34,6 +34,7 @@ struct Options {
   int width = 1024, height = 768;
   std::vector<std::string> host_missing;
   std::optional<double> monkey_seconds;  // a random soak instead of a script
+  bool guided = false;                   // the soak mixes in the solver's moves
   bool summary = false;
   std::optional<bool> trace;  // default: on unless --summary
 };
@@ -77,9 +78,9 @@ std::string parse_options(const std::vector<std::string>& args, Options* o) {
       if (i + 1 < args.size()) return args[++i];
       return std::nullopt;
     };
-    if (name == "--summary" || name == "--trace") {
+    if (name == "--summary" || name == "--trace" || name == "--guided") {
       if (value) return "'" + name + "' takes no value";
-      (name == "--summary" ? o->summary : o->trace.emplace()) = true;
+      (name == "--summary" ? o->summary : name == "--guided" ? o->guided : o->trace.emplace()) = true;
       continue;
     }
     if (std::string other = not_in_mode(name, Mode::kHeadless); !other.empty()) return other;
@@ -203,7 +204,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
       host.trace().set_stream(nullptr);
       host.log().set_keep(false);
       host.start();
-      headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed), out);
+      headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
     } else {
       PlaySummary summary;
       if (opt.summary)

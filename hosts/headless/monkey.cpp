@@ -9,6 +9,7 @@ namespace dusk::headless {
 namespace {
 
 constexpr Rect kScreen{{0, 0}, {1024, 768}};
+constexpr double kHour = 3600;
 
 std::size_t count_nodes(const Node& n) {
   std::size_t total = 1;
@@ -89,8 +90,9 @@ class Monkey {
 
 }  // namespace
 
-MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed) {
+MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed, bool guided) {
   MonkeyReport report;
+  report.guided = guided;
   Director& d = host.director();
   auto previous = d.on_scene_changed;
   d.on_scene_changed = [&report, previous](Scene& s) {
@@ -101,9 +103,24 @@ MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed) 
 
   std::size_t effects_seen = 0, keys_seen = 0;
   Monkey monkey(host, seed);
+  std::mt19937 guide_rng(seed ^ 0x9e3779b9u);
+  Reach reach;
+  Guide guide(host, guide_rng, reach);
   const double start = host.now();
+  double hour_start = start;
   while (host.now() - start < seconds) {
-    monkey.step();
+    if (host.now() - hour_start >= kHour) {
+      report.hours.push_back(reach);
+      reach = Reach{};
+      hour_start += kHour;
+    }
+    // Random input most of the time; a solving routine now and then carries the run on.
+    if (guided && guide_rng() % 100 < 40) {
+      guide.act();
+    } else {
+      monkey.step();
+    }
+    reach.observe(host);
     ++report.steps;
     if (Scene* s = d.running_scene()) report.peak_live_nodes = std::max(report.peak_live_nodes, count_nodes(*s));
     report.peak_textures = std::max(report.peak_textures, host.renderer().live_textures());
@@ -124,6 +141,7 @@ MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed) 
       if (k.starts_with("case")) ++report.cases_solved;
     }
   }
+  if (host.now() > hour_start || report.hours.empty()) report.hours.push_back(reach);
   report.game_seconds = host.now() - start;
   d.on_scene_changed = previous;
   return report;
@@ -137,6 +155,26 @@ void print_report(const MonkeyReport& r, std::ostream& out) {
   out << "monkey: finds " << r.finds << ", levels won " << r.levels_won << ", arrests " << r.arrests
       << ", cases solved " << r.cases_solved << '\n';
   out << "monkey: peak live nodes " << r.peak_live_nodes << ", peak live textures " << r.peak_textures << '\n';
+  bool complete = true;
+  for (std::size_t h = 0; h < r.hours.size(); ++h) {
+    const Reach& reach = r.hours[h];
+    out << "monkey: hour " << h + 1 << ": reach " << reach.reached_count() << " of " << reach.total_count()
+        << " (every screen visited, every search won and lost, every finale at its evidence, both picks,"
+           " its task done, both verdicts)\n";
+    for (const auto& [screen, states] : reach.states()) {
+      out << "monkey: hour " << h + 1 << ": " << screen << ":";
+      for (const std::string& s : states) out << " [" << s << "]";
+      out << '\n';
+    }
+    const std::vector<std::string> missing = reach.missing();
+    if (!missing.empty()) {
+      complete = false;
+      out << "monkey: hour " << h + 1 << ": unreached:";
+      for (const std::string& m : missing) out << " [" << m << "]";
+      out << '\n';
+    }
+  }
+  if (complete) out << "monkey: reach complete in every hour\n";
   out.flush();
 }
 

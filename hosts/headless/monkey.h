@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "hosts/headless/guide.h"
 #include "hosts/headless/host.h"
 
 namespace dusk::headless {
@@ -20,12 +21,17 @@ struct MonkeyReport {
   int arrests = 0;                    // "lockupsound.mp3" played
   std::size_t peak_live_nodes = 0;    // most nodes in the running scene at once
   std::size_t peak_textures = 0;      // most live textures in the renderer at once
+  bool guided = false;
+  // Every screen and outcome the run saw, per hour of game time (the last hour may be short).
+  std::vector<Reach> hours;
 };
 
 // Plays random input for `seconds` of game time: taps mostly on the nodes on the screen
 // (so searches find objects and buttons get pressed), drags, Back, pause and resume, and
 // surface re-creation, with random waits between them. Deterministic for a seed.
-MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed);
+// `guided` mixes in the solver's moves (see Guide), so the run reaches every screen, every
+// search outcome and every finale state, both verdicts included.
+MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed, bool guided = false);
 
 void print_report(const MonkeyReport& report, std::ostream& out);
 

@@ -220,6 +220,36 @@ TEST(ImageLimitsCheck, SizesOverTheTextureLimitOrThePixelBudgetAreRefused) {
   }
 }
 
+TEST(ImageLayout, FilesThatAreNoSoundPngAreRefusedBeforeDecoding) {
+  const std::string good = png_bomb(4, 4);
+  std::string huge_chunk = good.substr(0, 33);  // signature and IHDR
+  huge_chunk += std::string("\x7f\xff\xff\xf0IDAT\x78\x01", 10) + std::string(200, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a GIF", "GIF89a\x01\x00\x01\x00\x80\x00\x00", "not a PNG"},
+      {"a chunk claiming 2 GB", huge_chunk, "longer than the file"},
+      {"cut inside a chunk", good.substr(0, good.size() - 20), "longer than the file"},
+      {"cut inside a chunk header", good.substr(0, 37), "cut short"},
+      {"an empty image data chunk",
+       good.substr(0, 33) + std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12) + good.substr(33), "empty image data"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(decode_image_memory(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                     ImageLimits{}, &error))
+        << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+  std::string error;
+  EXPECT_TRUE(
+      decode_image_memory(reinterpret_cast<const std::uint8_t*>(good.data()), good.size(), ImageLimits{}, &error))
+      << error;
+}
+
 // ---- the size index
 
 TEST(ImageSizeIndexFile, ReadsNamesAndSizesAndSkipsBadLines) {

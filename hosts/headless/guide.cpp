@@ -1,0 +1,246 @@
+#include "hosts/headless/guide.h"
+
+#include "game/app/progress.h"
+#include "game/finale/finale_scene.h"
+#include "game/level/level_records.h"
+#include "game/level/search_layout.h"
+#include "game/level/solver.h"
+#include "game/menus/case_selection.h"
+#include "game/menus/level_selection.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/menu_places.h"
+
+namespace dusk::headless {
+
+namespace {
+
+constexpr Rect kScreen{{0, 0}, {1024, 768}};
+
+constexpr const char* kVisited = "visited";
+constexpr const char* kWon = "won";
+constexpr const char* kLost = "lost";
+constexpr const char* kFinaleStates[] = {"evidence", "picked the criminal", "picked the other", "task done", "solved",
+                                         "failed"};
+
+bool shown(const Node* n) {
+  if (!n) return false;
+  const Rect b = n->bounding_box();
+  return b.size.width > 0 && b.size.height > 0 && b.intersects(kScreen);
+}
+
+std::string finale_class(int n) { return std::string(game::case_record(n).class_name); }
+std::string search_class(int n, int level) { return std::string(game::find_level_record(n, level)->class_name); }
+
+// Every screen class and the states it should be seen in.
+std::map<std::string, std::vector<std::string>> expected() {
+  std::map<std::string, std::vector<std::string>> e;
+  for (const char* menu : {"HelloWorld", "Description", "Case_screen"}) e[menu] = {kVisited};
+  for (const auto& family : game::kLevelFamilies) e[std::string(family.class_name)] = {kVisited};
+  for (const auto& r : game::kLevelRecords) e[std::string(r.class_name)] = {kVisited, kWon, kLost};
+  for (int n = 1; n <= game::kCaseCount; ++n) {
+    auto& states = e[finale_class(n)];
+    states = {kVisited};
+    states.insert(states.end(), std::begin(kFinaleStates), std::end(kFinaleStates));
+  }
+  return e;
+}
+
+}  // namespace
+
+void Reach::observe(HeadlessHost& host) {
+  Layer* layer = host.layer();
+  if (!layer) return;
+  auto& s = states_[std::string(layer->class_name())];
+  s.insert(kVisited);
+  if (auto* f = dynamic_cast<game::FinaleScene*>(layer)) {
+    const game::Side criminal = f->record().criminal;
+    if (shown(f->evidence_panel)) s.insert("evidence");
+    const bool criminal_picked = f->picked(criminal), other_picked = f->picked(game::other_side(criminal));
+    if (criminal_picked) s.insert("picked the criminal");
+    if (other_picked) s.insert("picked the other");
+    if ((criminal_picked || other_picked) && !f->task().next_solve_touch()) s.insert("task done");
+    if (shown(f->solved_title)) s.insert("solved");
+    if (shown(f->failed_title)) s.insert("failed");
+  } else if (auto* search = dynamic_cast<game::SearchScene*>(layer)) {
+    if (shown(search->solved_title)) s.insert(kWon);
+    if (shown(search->failed_title)) s.insert(kLost);
+  }
+}
+
+bool Reach::seen(const std::string& screen, const std::string& state) const {
+  auto it = states_.find(screen);
+  return it != states_.end() && it->second.count(state);
+}
+
+std::vector<std::string> Reach::missing() const {
+  std::vector<std::string> out;
+  for (const auto& [screen, states] : expected())
+    for (const std::string& state : states)
+      if (!seen(screen, state)) out.push_back(screen + ": " + state);
+  return out;
+}
+
+std::size_t Reach::total_count() const {
+  std::size_t n = 0;
+  for (const auto& [screen, states] : expected()) n += states.size();
+  return n;
+}
+
+std::size_t Reach::reached_count() const { return total_count() - missing().size(); }
+
+bool Guide::tap(Vec2 p) {
+  if (!still_on(layer_)) return false;
+  host_.tap(p.x, p.y);
+  reach_.observe(host_);
+  return true;
+}
+
+bool Guide::wait(double seconds) {
+  if (!still_on(layer_)) return false;
+  host_.wait(seconds);
+  reach_.observe(host_);
+  return true;
+}
+
+// An open case still short of something, else any open case.
+int Guide::pick_case(const Reach& reach) {
+  std::vector<int> open, lacking;
+  for (int n = 1; n <= game::kCaseCount; ++n) {
+    if (n > 1 && host_.store().get_int(game::case_key(n - 1)) != 1) break;
+    open.push_back(n);
+    bool complete = true;
+    for (int level = 1; level <= 2; ++level)
+      complete = complete && reach.seen(search_class(n, level), kWon) && reach.seen(search_class(n, level), kLost);
+    for (const char* state : kFinaleStates) complete = complete && reach.seen(finale_class(n), state);
+    if (!complete) lacking.push_back(n);
+  }
+  if (!lacking.empty() && chance(70)) return lacking.front();
+  const auto& from = lacking.empty() ? open : lacking;
+  return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng_)];
+}
+
+void Guide::act() {
+  const Reach& reach = reach_;
+  Layer* layer = host_.layer();
+  if (!layer) return;
+  layer_ = layer;
+  const std::string_view name = layer->class_name();
+  if (name == "HelloWorld") {
+    // Now and then the help screen, so it is part of every soak.
+    if (!reach.seen("Description", kVisited) && chance(60)) {
+      auto& menu = dynamic_cast<game::HelloWorld&>(*layer);
+      tap(menu.help_button->position());
+      wait(1.5);
+      return;
+    }
+    tap(game::kPlayButtonPlace);
+    wait(4.5);
+    return;
+  }
+  if (name == "Case_screen") {
+    // Home now and then while this hour has not seen the menus.
+    if ((!reach.seen("HelloWorld", kVisited) || !reach.seen("Description", kVisited)) && chance(30)) {
+      tap(dynamic_cast<game::Case_screen&>(*layer).home_button->position());
+      wait(2.0);
+      return;
+    }
+    const int n = pick_case(reach);
+    tap(game::kCaseButtonPlaces[static_cast<std::size_t>(n - 1)]);
+    wait(2.5);
+    return;
+  }
+  for (int n = 1; n <= game::kCaseCount; ++n) {
+    if (name != game::kLevelFamilies[static_cast<std::size_t>(n - 1)].class_name) continue;
+    // The first open level still short of an outcome, else any open one.
+    std::vector<int> open, lacking;
+    for (int level = 1; level <= 3; ++level) {
+      if (level > 1 && host_.store().get_int(game::level_key(n, level - 1)) != 1) break;
+      open.push_back(level);
+      const bool done = level < 3
+                            ? reach.seen(search_class(n, level), kWon) && reach.seen(search_class(n, level), kLost)
+                            : reach.seen(finale_class(n), "solved") && reach.seen(finale_class(n), "failed");
+      if (!done) lacking.push_back(level);
+    }
+    const auto& from = lacking.empty() ? open : lacking;
+    const int level = !lacking.empty() && chance(70)
+                          ? lacking.front()
+                          : from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng_)];
+    tap(game::kLevelSelectionButtonPlaces[static_cast<std::size_t>(level - 1)]);
+    wait(0.1);
+    return;
+  }
+  if (dynamic_cast<game::FinaleScene*>(layer)) {
+    play_finale(reach);
+  } else if (dynamic_cast<game::SearchScene*>(layer)) {
+    play_search(reach);
+  } else {
+    host_.back();
+    host_.wait(1.0);
+  }
+}
+
+void Guide::play_search(const Reach& reach) {
+  auto& search = dynamic_cast<game::SearchScene&>(*host_.layer());
+  if (shown(search.solved_title) || shown(search.failed_title)) {
+    tap(game::kLevelButtonPlace);
+    wait(2.5);
+    return;
+  }
+  const std::string name(search.class_name());
+  // Time-outs cost two minutes each: only while this level has none yet, or rarely.
+  const bool won = reach.seen(name, kWon), lost = reach.seen(name, kLost);
+  const bool lose = !lost && (won || chance(50)) ? true : !won ? false : chance(5);
+  const game::PlayPlan plan = lose ? game::lose_plan() : game::win_plan(search.content());
+  for (const game::PlayStep& step : plan)
+    if (!(step.kind == game::PlayStep::Kind::kWait ? wait(step.seconds) : tap(step.point))) return;
+}
+
+void Guide::play_finale(const Reach& reach) {
+  auto& f = dynamic_cast<game::FinaleScene&>(*host_.layer());
+  if (shown(f.solved_title) || shown(f.failed_title)) {
+    tap(game::kLevelButtonPlace);
+    wait(3.5);
+    return;
+  }
+  const std::string name(f.class_name());
+  const game::Side criminal = f.record().criminal;
+  if (!f.picked(game::Side::kLeft) && !f.picked(game::Side::kRight)) {
+    if (!shown(f.evidence_panel)) {
+      for (const game::PlayStep& step : game::win_plan(f.content()))
+        if (!(step.kind == game::PlayStep::Kind::kWait ? wait(step.seconds) : tap(step.point))) return;
+    }
+    // The panel at its bottom edge, the candidate near the bottom of its picture: away from
+    // every task node, as a player taps them.
+    const Rect panel = f.evidence_panel->bounding_box();
+    if (!tap({panel.origin.x + panel.size.width / 2, panel.min_y() + 2})) return;
+    const bool want_failed = reach.seen(name, "solved") && !reach.seen(name, "failed");
+    const bool want_solved = !reach.seen(name, "solved");
+    const game::Side side = want_solved   ? criminal
+                            : want_failed ? game::other_side(criminal)
+                                          : (chance(50) ? criminal : game::other_side(criminal));
+    const Rect c = f.candidate(side)->bounding_box();
+    if (!tap({c.origin.x + c.size.width / 2, c.min_y() + 2})) return;
+  }
+  // The task's own solve touches, until its outcome is armed.
+  for (int i = 0; i < 40 && still_on(layer_); ++i) {
+    const auto touch = f.task().next_solve_touch();
+    if (!touch) break;
+    if (touch->drag_to) {
+      host_.down(touch->at.x, touch->at.y);
+      host_.move(touch->drag_to->x, touch->drag_to->y);
+      host_.up(touch->drag_to->x, touch->drag_to->y);
+    } else {
+      host_.tap(touch->at.x, touch->at.y);
+    }
+    if (!wait(0.3)) return;
+  }
+  if (!wait(f.task().verdict_delay() + 0.2)) return;
+  if (f.picked(criminal)) {
+    tap(f.arrest_button->position());
+    wait(3.5);  // case_solve after 2.0 s, then the slide
+  } else {
+    wait(1.5);  // case_failed, then the slide
+  }
+}
+
+}  // namespace dusk::headless
