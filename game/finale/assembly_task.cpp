@@ -11,7 +11,7 @@ void AssemblyTask::start() {
   FinaleScene& s = scene();
   FinaleScene::park_node(s.left_candidate);
   FinaleScene::park_node(s.right_candidate);
-  s.place(task_prompt, 512, 620);
+  show_prompt();
   lay_out(s, picture(), picture_);
 }
 

@@ -30,18 +30,17 @@ class AssemblyTask : public EvidenceTask {
 
   Numbered<std::int32_t, 5> piece_state;  // picture pieces: 0 idle, 1 dragged, 2 placed
 
-  Sprite* task_prompt = nullptr;
   Numbered<Sprite*, 5> puzzle_slots;  // invisible until their piece is placed
   Numbered<Sprite*, 5> puzzle_pieces;
 
  protected:
   PieceSet<5> picture() { return {puzzle_slots, puzzle_pieces, piece_state}; }
-  // task_prompt, then the picture's slots and pieces, all parked; `after_slot` and
+  // The prompt, then the picture's slots and pieces, all parked; `after_slot` and
   // `after_piece` run after each is added (the build traces of case 5).
   template <class AfterSlot, class AfterPiece>
   void build_picture(AfterSlot after_slot, AfterPiece after_piece) {
     FinaleScene& s = scene();
-    task_prompt = s.add_parked("task_prompt", s.record().task_prompt);
+    build_prompt();
     build_parked(s, puzzle_slots, "puzzle_slots", picture_, [&](int i) {
       puzzle_slots[i]->set_visible(false);
       after_slot(i);

@@ -20,7 +20,7 @@ constexpr std::array<Vec2, 3> kDigitPlaces = {{{627, 403}, {695, 403}, {767, 403
 void EnvelopeTask::build_nodes(TaskSite site) {
   if (site != TaskSite::kAfterBoxes) return;
   FinaleScene& s = scene();
-  task_prompt = s.add_parked("task_prompt", s.record().task_prompt);
+  build_prompt();
   envelope = s.add_parked("envelope", kEnvelopeImage);
   alphabet_page = s.add_parked("alphabet_page", kAlphabetPageImage);
   for (int i = 1; i <= 3; ++i) {
@@ -32,13 +32,9 @@ void EnvelopeTask::build_nodes(TaskSite site) {
 
 void EnvelopeTask::start() {
   FinaleScene& s = scene();
-  const Side picked = s.picked_left == 1 ? Side::kLeft : Side::kRight;
-  s.place(s.left_box, 250, 384);
-  s.place(s.right_box, 700, 384);
-  s.place(s.candidate(picked), 250, 384);
-  FinaleScene::park_node(s.candidate(other_side(picked)));
+  put_pick_in_left_box();
   s.place(envelope, 700, 480);
-  s.place(task_prompt, 512, 620);
+  show_prompt();
   for (int i = 1; i <= 3; ++i) {
     const Vec2 p = kDigitPlaces[static_cast<std::size_t>(i - 1)];
     s.place(cipher_digits[i], p.x, p.y);

@@ -26,7 +26,6 @@ class EnvelopeTask final : public EvidenceTask {
   // 0 not opened, 1 opened on this touch, 2 outcome started (within the same touch).
   std::int32_t envelope_state = 0;
 
-  Sprite* task_prompt = nullptr;
   Sprite* envelope = nullptr;
   Sprite* alphabet_page = nullptr;
   Numbered<Sprite*, 3> cipher_digits;  // "1.png", "3.png", "6.png", invisible until opened

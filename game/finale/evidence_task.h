@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/sprite.h"
 #include "game/finale/case_records.h"
 
 namespace dusk::game {
@@ -61,8 +62,15 @@ class EvidenceTask {
   // How long after the touch that completes the task its verdict timer runs.
   virtual double verdict_delay() const = 0;
 
+  Sprite* task_prompt = nullptr;  // every task has one, at (512, 620) from the task start
+
  protected:
   FinaleScene& scene() const { return scene_; }
+  void build_prompt();
+  void show_prompt();
+  // The picked candidate goes into the left box, the other one is parked; the right box is
+  // left for the task's evidence. Returns the picked side.
+  Side put_pick_in_left_box();
 
  private:
   FinaleScene& scene_;

@@ -18,7 +18,7 @@ void MagnifierTask::build_nodes(TaskSite site) {
   FinaleScene& s = scene();
   if (site == TaskSite::kAfterCandidates) {
     scan_evidence = s.add_parked("scan_evidence", s.record().scan_image);
-    task_prompt = s.add_parked("task_prompt", s.record().task_prompt);
+    build_prompt();
   } else if (site == TaskSite::kAfterChoosePrompt) {
     magnifier = s.add_parked("magnifier", kMagnifierImage);
   }
@@ -26,14 +26,10 @@ void MagnifierTask::build_nodes(TaskSite site) {
 
 void MagnifierTask::start() {
   FinaleScene& s = scene();
-  const Side picked = s.picked_left == 1 ? Side::kLeft : Side::kRight;
-  FinaleScene::park_node(s.candidate(other_side(picked)));
-  s.place(s.candidate(picked), 250, 384);
-  s.place(s.left_box, 250, 384);
-  s.place(s.right_box, 700, 384);
+  put_pick_in_left_box();
   s.place(scan_evidence, 700, 384);
   s.place(magnifier, 730, 350);
-  s.place(task_prompt, 512, 620);
+  show_prompt();
 }
 
 // No sound. The glass sweeps up and down at x 800 for six seconds, rests at (800, 400) and

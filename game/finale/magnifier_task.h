@@ -25,7 +25,6 @@ class MagnifierTask final : public EvidenceTask {
   std::int32_t magnifier_used = 0;  // 1 once the glass has been tapped: one scan per finale
 
   Sprite* scan_evidence = nullptr;
-  Sprite* task_prompt = nullptr;
   Sprite* magnifier = nullptr;  // the only tappable node of the task
 };
 
