@@ -21,6 +21,7 @@ const { chromium } = createRequire(resolve(args.tools, 'package.json'))('playwri
 
 // Design points (origin bottom left) to CSS pixels of a page whose canvas fills the viewport.
 const kPlay = [580.9, 310.07];
+const kSound = [63, 705];
 function cssPoint([x, y], viewport) {
   return [(x * viewport.width) / 1024, ((768 - y) * viewport.height) / 768];
 }
@@ -77,7 +78,8 @@ function expectTaps(lines, count, slack = 1.5) {
 
 // The menu's buttons slide in first; a player taps once they are there, as the replays do.
 async function settle(page, seconds = 1.2) {
-  await page.waitForFunction((s) => window.dusk.stats().game_time >= s, seconds, { timeout: 20000 });
+  const from = await page.evaluate(() => window.dusk.stats().game_time);
+  await page.waitForFunction((t) => window.dusk.stats().game_time >= t, from + seconds, { timeout: 20000 });
 }
 function noErrors(p) {
   expect(p.errors.length === 0, `console errors: ${p.errors.join(' | ')}`);
@@ -127,7 +129,7 @@ if (args.group === 'page') {
     }
   });
 
-  await check('a mouse click on play reaches the case screen; Escape goes back; a hidden page pauses', async () => {
+  await check('mouse: play reaches the case screen, Escape and Backspace go back, the sound toggle sets both volumes, a hidden page pauses, a resize is followed', async () => {
     const p = await open();
     await settle(p.page);
     // Browsers start no sound before a gesture: the music is asked for and waits.
@@ -150,6 +152,20 @@ if (args.group === 'page') {
 
     await p.page.keyboard.press('Escape');
     expect((await sceneBecomes(p.page, 'HelloWorld')) === 'HelloWorld', 'Escape did not go back to the main menu');
+
+    // The sound toggle reaches both volumes of the page's audio, and back.
+    await settle(p.page, 1.5);
+    const [sx, sy] = cssPoint(kSound, { width: 1024, height: 768 });
+    const volumes = async () => {
+      const a = await p.page.evaluate(() => window.dusk.audio());
+      return [a.musicVolume, a.effectsVolume].join('/');
+    };
+    await p.page.mouse.click(sx, sy);
+    await p.page.waitForTimeout(100);
+    expect((await volumes()) === '0/0', `volumes after sound off: ${await volumes()}`);
+    await p.page.mouse.click(sx, sy);
+    await p.page.waitForTimeout(100);
+    expect((await volumes()) === '1/1', `volumes after sound on: ${await volumes()}`);
 
     const hide = (hidden) =>
       p.page.evaluate((h) => {
@@ -178,16 +194,31 @@ if (args.group === 'page') {
     await p.page.mouse.click(rx, ry);
     expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'a click after the resize missed play');
     expectTaps(p.lines, 2, 2.5);
+    await p.page.keyboard.press('Backspace');
+    expect((await sceneBecomes(p.page, 'HelloWorld')) === 'HelloWorld', 'Backspace did not go back to the main menu');
     noErrors(p);
     await p.close();
   });
 
-  await check('a touch tap on play reaches the case screen on a phone-sized page', async () => {
+  await check('touch: a tap on play reaches the case screen on a phone-sized page; of two fingers only the first counts', async () => {
     const viewport = { width: 412, height: 915 };
     const context = await browser.newContext({ viewport, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
     const p = await open('', { context });
     await settle(p.page);
     const [x, y] = cssPoint(kPlay, viewport);
+    // Two fingers at once, the first beside the button, the second on it: the game follows
+    // the first, as on the phone, so nothing opens.
+    const cdp = await context.newCDPSession(p.page);
+    const [ox, oy] = cssPoint([200, 200], viewport);
+    const fingers = [{ x: ox, y: oy, id: 1 }, { x, y, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await settle(p.page, 1.2);
+    const two = p.lines.filter((l) => l.startsWith('x--->'));
+    expect(two.length === 2 && two.every((l) => /^x--->(199|200)\./.test(l)),
+           `a two-finger touch gave: ${two.join(', ')}`);
+    expect((await p.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', 'the second finger pressed play');
+    p.lines.length = 0;
     await p.page.touchscreen.tap(x, y);
     expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'the touch did not reach the case screen');
     const frame = await p.page.evaluate(() => window.dusk.sample([]));
