@@ -187,11 +187,13 @@ Image placeholder_image(int width, int height) {
   img.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
+      // A white frame, so placeholders lying on placeholders still show where each one is.
+      const bool frame = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+      const bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
       std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4];
-      p[0] = magenta ? 255 : 0;
-      p[1] = 0;
-      p[2] = magenta ? 255 : 0;
+      p[0] = frame || magenta ? 255 : 0;
+      p[1] = frame ? 255 : 0;
+      p[2] = frame || magenta ? 255 : 0;
       p[3] = 255;
     }
   }

@@ -32,7 +32,8 @@ std::optional<Image> decode_image_memory(const std::uint8_t* data, std::size_t s
                                          std::string* error);
 // Reads only the width and height from a PNG's header; false when the file is no PNG.
 bool read_png_size(const std::string& path, int* width, int* height, std::string* error);
-// The magenta-and-black checkerboard drawn in place of an image that cannot be loaded.
+// The magenta-and-black checkerboard in a white frame drawn in place of an image that cannot
+// be loaded.
 Image placeholder_image(int width = 64, int height = 64);
 
 }  // namespace dusk

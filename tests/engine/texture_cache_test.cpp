@@ -149,11 +149,15 @@ TEST_P(TextureCacheTest, ABadImageLogsOnceAndDrawsAPlaceholder) {
     ASSERT_NE(rec, nullptr) << c.what;
     EXPECT_EQ(std::pair(rec->width, rec->height), std::pair(64, 64));
     if (pixels()) {
-      // Visible: not one flat colour.
+      // Visible: not one flat colour inside its frame, and a frame unlike the inside.
       ASSERT_EQ(rec->rgba.size(), 64u * 64u * 4u);
-      EXPECT_NE(std::vector<std::uint8_t>(rec->rgba.begin(), rec->rgba.begin() + 4),
-                std::vector<std::uint8_t>(rec->rgba.begin() + 8 * 4, rec->rgba.begin() + 8 * 4 + 4))
-          << c.what;
+      auto pixel = [&](int x, int y) {
+        const auto at = rec->rgba.begin() + (y * 64 + x) * 4;
+        return std::vector<std::uint8_t>(at, at + 4);
+      };
+      EXPECT_NE(pixel(4, 4), pixel(12, 4)) << c.what;
+      EXPECT_NE(pixel(0, 4), pixel(4, 4)) << c.what;
+      EXPECT_NE(pixel(0, 12), pixel(4, 12)) << c.what;
     }
   }
   const std::string& line = world.log.lines.front();
