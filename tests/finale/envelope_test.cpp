@@ -57,14 +57,8 @@ TEST_F(EnvelopeTest, TaskStartShowsTheCandidateTheBlinkingEnvelopeAndTheHand) {
 }
 
 TEST_F(EnvelopeTest, OneTapWhileItBlinksOpensItAndShowsTheResultOnTheSameTouch) {
-  struct Outcome {
-    Side pick;
-    const char* label;
-    bool arrest;
-  };
   // In case 4 the right candidate is the criminal.
-  for (const Outcome& o :
-       {Outcome{Side::kRight, "match-found.png", true}, Outcome{Side::kLeft, "no-match-found.png", false}}) {
+  for (const PickOutcome& o : pick_outcomes(Side::kRight)) {
     SCOPED_TRACE(o.label);
     game::reset_progress();
     start_finale(4);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -72,6 +73,17 @@ class FinaleTest : public ::testing::Test {
 
   std::unique_ptr<headless::HeadlessHost> host;
 };
+
+// The two picks of a case, the criminal's first: the label each shows and whether it leads
+// to the arrest.
+struct PickOutcome {
+  Side pick;
+  const char* label;
+  bool arrest;
+};
+inline std::array<PickOutcome, 2> pick_outcomes(Side criminal) {
+  return {{{criminal, "match-found.png", true}, {game::other_side(criminal), "no-match-found.png", false}}};
+}
 
 // The box `n` would have with its centre at design point `p`.
 Rect box_at(const Node* n, Vec2 p);

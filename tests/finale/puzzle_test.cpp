@@ -178,14 +178,8 @@ TEST_F(PuzzleTest, ATouchWhereTwoLoosePiecesOverlapDragsBothTogether) {
 }
 
 TEST_F(PuzzleTest, TheTouchThatPlacesTheFifthPieceShowsTheResultAndLaterTouchesChangeNothing) {
-  struct Outcome {
-    Side pick;
-    const char* label;
-    bool arrest;
-  };
   // In case 3 the left candidate is the criminal.
-  for (const Outcome& o :
-       {Outcome{Side::kLeft, "match-found.png", true}, Outcome{Side::kRight, "no-match-found.png", false}}) {
+  for (const PickOutcome& o : pick_outcomes(Side::kLeft)) {
     SCOPED_TRACE(o.label);
     game::reset_progress();
     start(o.pick);
