@@ -8,6 +8,7 @@
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/level/solver.h"
+#include "tests/support/play_task.h"
 
 namespace dusk::test {
 
@@ -76,17 +77,10 @@ void FinaleTest::place_piece(Sprite* piece, const Sprite* slot) {
 }
 
 double FinaleTest::complete_task() {
-  game::EvidenceTask& task = scene().task();
-  // Every task is done in well under this many touches; more means it stopped moving on.
-  for (int touches = 0; touches < 40; ++touches) {
-    const auto touch = task.next_solve_touch();
-    if (!touch) return task.verdict_delay();
-    if (touch->drag_to)
-      drag(touch->at, *touch->drag_to);
-    else
-      tap(touch->at);
-  }
-  throw std::runtime_error("the task did not reach its outcome");
+  const auto delay = play_task(
+      scene().task(), [this](Vec2 p) { tap(p); }, [this](Vec2 from, Vec2 to) { drag(from, to); });
+  if (!delay) throw std::runtime_error("the task did not reach its outcome");
+  return *delay;
 }
 
 int FinaleTest::effects_played(std::string_view file) const {

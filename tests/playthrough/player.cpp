@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/level/solver.h"
+#include "tests/support/play_task.h"
 
 namespace dusk::test {
 
@@ -92,16 +93,10 @@ void Player::win_search() {
 }
 
 double Player::complete_task(game::FinaleScene& f) {
-  game::EvidenceTask& task = f.task();
-  for (int touches = 0; touches < 40; ++touches) {
-    const auto touch = task.next_solve_touch();
-    if (!touch) return task.verdict_delay();
-    if (touch->drag_to)
-      drag(touch->at, *touch->drag_to);
-    else
-      tap(touch->at);
-  }
-  throw std::runtime_error(std::string(running_class()) + ": the task did not reach its outcome");
+  const auto delay = play_task(
+      f.task(), [this](Vec2 p) { tap(p); }, [this](Vec2 from, Vec2 to) { drag(from, to); });
+  if (!delay) throw std::runtime_error(std::string(running_class()) + ": the task did not reach its outcome");
+  return *delay;
 }
 
 game::FinaleScene& Player::reach_task(game::Side side) {
