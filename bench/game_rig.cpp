@@ -27,24 +27,11 @@ void GameRig::frames(int n) {
   }
 }
 
-void GameRig::touch(int phase, float x, float y) {
-  const std::vector<Touch> t{{0, kit::design_to_view(*session_, {x, y})}};
-  switch (phase) {
-    case 0:
-      session_->touches_began(t);
-      break;
-    case 1:
-      session_->touches_moved(t);
-      break;
-    default:
-      session_->touches_ended(t);
-      break;
-  }
-}
+void GameRig::touch(kit::TouchPhase phase, float x, float y) { kit::touch_at_design(*session_, phase, {x, y}); }
 
 void GameRig::tap(float x, float y) {
-  touch(0, x, y);
-  touch(2, x, y);
+  touch(kit::TouchPhase::kBegan, x, y);
+  touch(kit::TouchPhase::kEnded, x, y);
 }
 
 bool GameRig::run(const std::vector<headless::Command>& commands) { return kit::play_replay(*this, commands); }

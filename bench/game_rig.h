@@ -51,9 +51,9 @@ class GameRig final : public kit::ReplayHost {
   void frames(int n);
   void wait(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
   void tap(float x, float y);
-  void down(float x, float y) { touch(0, x, y); }
-  void move(float x, float y) { touch(1, x, y); }
-  void up(float x, float y) { touch(2, x, y); }
+  void down(float x, float y) { touch(kit::TouchPhase::kBegan, x, y); }
+  void move(float x, float y) { touch(kit::TouchPhase::kMoved, x, y); }
+  void up(float x, float y) { touch(kit::TouchPhase::kEnded, x, y); }
   void back() { session_->back_key(); }
   void pause() { session_->enter_background(); }
   void resume() { session_->enter_foreground(); }
@@ -76,7 +76,7 @@ class GameRig final : public kit::ReplayHost {
   void print(std::string_view, std::string_view) override {}
 
  private:
-  void touch(int phase, float x, float y);
+  void touch(kit::TouchPhase phase, float x, float y);
 
   NullAudio audio_;
   WatchedStore store_;

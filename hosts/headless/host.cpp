@@ -50,28 +50,15 @@ void HeadlessHost::frames(int n) {
 
 void HeadlessHost::wait(double seconds) { frames(static_cast<int>(std::lround(seconds * 60.0))); }
 
-void HeadlessHost::touch(int phase, float x, float y) {
-  const std::vector<Touch> t{{0, kit::design_to_view(*session_, {x, y})}};
-  switch (phase) {
-    case 0:
-      session_->touches_began(t);
-      break;
-    case 1:
-      session_->touches_moved(t);
-      break;
-    default:
-      session_->touches_ended(t);
-      break;
-  }
-}
+void HeadlessHost::touch(kit::TouchPhase phase, float x, float y) { kit::touch_at_design(*session_, phase, {x, y}); }
 
 void HeadlessHost::tap(float x, float y) {
-  touch(0, x, y);
-  touch(2, x, y);
+  touch(kit::TouchPhase::kBegan, x, y);
+  touch(kit::TouchPhase::kEnded, x, y);
 }
-void HeadlessHost::down(float x, float y) { touch(0, x, y); }
-void HeadlessHost::move(float x, float y) { touch(1, x, y); }
-void HeadlessHost::up(float x, float y) { touch(2, x, y); }
+void HeadlessHost::down(float x, float y) { touch(kit::TouchPhase::kBegan, x, y); }
+void HeadlessHost::move(float x, float y) { touch(kit::TouchPhase::kMoved, x, y); }
+void HeadlessHost::up(float x, float y) { touch(kit::TouchPhase::kEnded, x, y); }
 void HeadlessHost::back() { session_->back_key(); }
 void HeadlessHost::pause() { session_->enter_background(); }
 void HeadlessHost::resume() { session_->enter_foreground(); }

@@ -78,7 +78,7 @@ class HeadlessHost final : public kit::ReplayHost {
   void print(std::string_view kind, std::string_view text) override { trace_.emit(kind, text); }
 
  private:
-  void touch(int phase, float x, float y);
+  void touch(kit::TouchPhase phase, float x, float y);
 
   HostOptions options_;
   long frame_count_ = 0;

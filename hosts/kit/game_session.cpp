@@ -40,6 +40,23 @@ void GameSession::touches_began(const std::vector<Touch>& t) { director_.touches
 void GameSession::touches_moved(const std::vector<Touch>& t) { director_.touches_moved(t); }
 void GameSession::touches_ended(const std::vector<Touch>& t) { director_.touches_ended(t); }
 void GameSession::touches_cancelled(const std::vector<Touch>& t) { director_.touches_cancelled(t); }
+void GameSession::touches(TouchPhase phase, const std::vector<Touch>& t) {
+  switch (phase) {
+    case TouchPhase::kBegan:
+      touches_began(t);
+      break;
+    case TouchPhase::kMoved:
+      touches_moved(t);
+      break;
+    case TouchPhase::kEnded:
+      touches_ended(t);
+      break;
+    case TouchPhase::kCancelled:
+      touches_cancelled(t);
+      break;
+  }
+}
+
 void GameSession::back_key() { director_.back_key(); }
 
 void GameSession::enter_background() {

@@ -12,6 +12,9 @@ class Game;
 
 namespace dusk::kit {
 
+// Where a touch set is in its gesture; hosts that forward events as a number use this order.
+enum class TouchPhase { kBegan, kMoved, kEnded, kCancelled };
+
 // What runs on a host's first surface in place of the game's own start: tests use it to open
 // one screen directly. Later surfaces still go through the game's graphics restore.
 using Launch = std::function<void(Director&, int width, int height)>;
@@ -49,6 +52,8 @@ class GameSession {
   void touches_moved(const std::vector<Touch>& touches);
   void touches_ended(const std::vector<Touch>& touches);
   void touches_cancelled(const std::vector<Touch>& touches);
+  // The four entries above, chosen by phase.
+  void touches(TouchPhase phase, const std::vector<Touch>& touches);
   void back_key();
 
   // The host went away / came back. A repeated report changes nothing, so a host may send

@@ -66,18 +66,10 @@ std::string format_limit(double v) {
 }
 
 void touch(GameSession& session, Command::Kind kind, Vec2 design) {
-  const std::vector<Touch> t{{0, design_to_view(session, design)}};
-  switch (kind) {
-    case Command::Kind::kDown:
-      session.touches_began(t);
-      break;
-    case Command::Kind::kMove:
-      session.touches_moved(t);
-      break;
-    default:
-      session.touches_ended(t);
-      break;
-  }
+  const TouchPhase phase = kind == Command::Kind::kDown   ? TouchPhase::kBegan
+                           : kind == Command::Kind::kMove ? TouchPhase::kMoved
+                                                          : TouchPhase::kEnded;
+  touch_at_design(session, phase, design);
 }
 
 }  // namespace
@@ -242,6 +234,10 @@ bool play_replay(ReplayHost& host, const std::vector<Command>& commands) {
 }
 
 Vec2 design_to_view(const GameSession& session, Vec2 design) { return session.director().convert_to_view(design); }
+
+void touch_at_design(GameSession& session, TouchPhase phase, Vec2 design) {
+  session.touches(phase, {{0, design_to_view(session, design)}});
+}
 
 std::string describe_node(const Node& n) {
   char buf[256];

@@ -8,10 +8,9 @@
 
 #include "engine/geometry.h"
 #include "engine/node.h"
+#include "hosts/kit/game_session.h"
 
 namespace dusk::kit {
-
-class GameSession;
 
 // One line of a replay script.
 struct Command {
@@ -88,6 +87,8 @@ bool play_replay(ReplayHost& host, const std::vector<Command>& commands);
 // A design point as view pixels of the session's current surface, so the game's own
 // conversion runs on a replayed touch exactly as on a real one.
 Vec2 design_to_view(const GameSession& session, Vec2 design);
+// One touch (id 0) at a design point, delivered as view pixels through that conversion.
+void touch_at_design(GameSession& session, TouchPhase phase, Vec2 design);
 
 // Formats one node as `dump` prints it: "NAME image=FILE pos=(X,Y) ...".
 std::string describe_node(const Node& node);

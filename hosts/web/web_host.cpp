@@ -143,21 +143,9 @@ void WebHost::resize(int width, int height) {
 
 void WebHost::touch(int phase, int id, float x, float y) {
   if (player_ && !player_->done()) return;  // the script is the player while it runs
-  const std::vector<Touch> t{{id, {x, y}}};
-  switch (phase) {
-    case 0:
-      session_->touches_began(t);
-      break;
-    case 1:
-      session_->touches_moved(t);
-      break;
-    case 2:
-      session_->touches_ended(t);
-      break;
-    default:
-      session_->touches_cancelled(t);
-      break;
-  }
+  // The page sends 0 began, 1 moved, 2 ended; anything else ends the gesture as cancelled.
+  const auto kind = phase >= 0 && phase <= 2 ? static_cast<kit::TouchPhase>(phase) : kit::TouchPhase::kCancelled;
+  session_->touches(kind, {{id, {x, y}}});
 }
 
 void WebHost::back() {
