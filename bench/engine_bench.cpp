@@ -11,8 +11,11 @@ namespace {
 
 using namespace dusk;
 
+// The five keys the case screen reads every frame, against a store holding all fifteen, so
+// every read finds its key (a miss takes another path through the hash table).
 void BM_MemoryStoreRead(benchmark::State& state) {
   MemorySettingsStore store;
+  for (int i = 1; i <= 5; ++i) store.set_int("case" + std::to_string(i), 1);
   for (int i = 1; i <= 10; ++i) store.set_int("level" + std::to_string(i), 1);
   static const char* const kKeys[5] = {"case1", "case2", "case3", "case4", "case5"};
   int i = 0;
@@ -21,6 +24,18 @@ void BM_MemoryStoreRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MemoryStoreRead);
+
+// Keys that are not there, as on a first start: every read falls back to its default.
+void BM_MemoryStoreReadMissing(benchmark::State& state) {
+  MemorySettingsStore store;
+  for (int i = 1; i <= 10; ++i) store.set_int("level" + std::to_string(i), 1);
+  static const char* const kKeys[5] = {"case1", "case2", "case3", "case4", "case5"};
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(store.get_int(kKeys[i++ % 5], 0));
+  }
+}
+BENCHMARK(BM_MemoryStoreReadMissing);
 
 class QuietLog final : public Log {
  public:
