@@ -2,7 +2,10 @@
 // headless host's speed over the whole playthrough, and the resident memory after each of
 // its fifteen levels.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,6 +192,90 @@ BENCHMARK(BM_HeadlessPlaythrough)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true)
     ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+#ifdef DUSK_CLI_PATH
+extern "C" char** environ;
+
+// Runs `duskledger --headless` on one replay file as a player would from a shell, its trace
+// going to /dev/null; returns false when the command could not start or did not exit 0.
+bool run_headless_command(const std::string& replay) {
+  const std::string assets = DUSK_ASSETS_DIR;
+  const char* argv[] = {DUSK_CLI_PATH, "--headless", "--assets", assets.c_str(), "--replay", replay.c_str(), nullptr};
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&io, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, DUSK_CLI_PATH, &io, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&io);
+  if (err != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The whole playthrough through the real command: process start, loading and trace output
+// included, which the in-process figure above leaves out.
+void BM_HeadlessCommandPlaythrough(benchmark::State& state) {
+  const std::string replay = std::string(DUSK_REPLAY_DIR) + "/playthrough.txt";
+  double game_seconds = 0;
+  {
+    // The game time the script covers, from one in-process run.
+    const std::vector<headless::Command> commands = playthrough(state);
+    if (commands.empty()) return;
+    game::reset_progress();
+    headless::HostOptions options;
+    options.assets_dir = DUSK_ASSETS_DIR;
+    headless::HeadlessHost host(options);
+    host.start();
+    headless::run_script(host, commands);
+    game_seconds = host.now();
+    game::reset_progress();
+  }
+  double wall_seconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!run_headless_command(replay)) {
+      state.SkipWithError("duskledger --headless did not finish the playthrough");
+      return;
+    }
+    const double dt = seconds_since(t0);
+    state.SetIterationTime(dt);
+    wall_seconds += dt;
+  }
+  if (wall_seconds > 0) state.counters["x_real_time"] = game_seconds * state.iterations() / wall_seconds;
+}
+BENCHMARK(BM_HeadlessCommandPlaythrough)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+// A one-frame replay: what starting the command costs before the game does anything.
+void BM_HeadlessCommandStart(benchmark::State& state) {
+  const std::filesystem::path replay =
+      std::filesystem::temp_directory_path() / ("dusk-bench-one-frame-" + std::to_string(::getpid()) + ".txt");
+  if (std::FILE* f = std::fopen(replay.c_str(), "w")) {
+    std::fputs("frames 1\n", f);
+    std::fclose(f);
+  }
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!run_headless_command(replay.string())) {
+      state.SkipWithError("duskledger --headless did not play one frame");
+      break;
+    }
+    state.SetIterationTime(seconds_since(t0));
+  }
+  std::filesystem::remove(replay);
+}
+BENCHMARK(BM_HeadlessCommandStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+#endif
 
 // Resident memory after each level of the playthrough, on a renderer that keeps every live
 // texture's pixels in this process (as a driver keeps texture memory), so an image the
