@@ -239,6 +239,24 @@ std::string check_cmap(Bytes cmap, FontTables* t) {
   return {};
 }
 
+// Coverage and class tables of format 2 share one layout: a count, then sorted records of
+// (first glyph, last glyph, value). The offset of the record holding `glyph`, or 0.
+std::uint64_t range_record(Bytes table, int glyph) {
+  int l = 0, r = table.u16(2) - 1;
+  while (l <= r) {
+    const int m = (l + r) / 2;
+    const std::uint64_t rec = 4 + 6ull * m;
+    if (glyph < table.u16(rec)) {
+      r = m - 1;
+    } else if (glyph > table.u16(rec + 2)) {
+      l = m + 1;
+    } else {
+      return rec;
+    }
+  }
+  return 0;
+}
+
 int coverage_index(Bytes table, int glyph) {
   switch (table.u16(0)) {
     case 1: {
@@ -257,20 +275,8 @@ int coverage_index(Bytes table, int glyph) {
       return -1;
     }
     case 2: {
-      int l = 0, r = table.u16(2) - 1;
-      while (l <= r) {
-        const int m = (l + r) / 2;
-        const std::uint64_t rec = 4 + 6ull * m;
-        const int first = table.u16(rec), last = table.u16(rec + 2);
-        if (glyph < first) {
-          r = m - 1;
-        } else if (glyph > last) {
-          l = m + 1;
-        } else {
-          return table.u16(rec + 4) + glyph - first;
-        }
-      }
-      return -1;
+      const std::uint64_t rec = range_record(table, glyph);
+      return rec != 0 ? table.u16(rec + 4) + glyph - table.u16(rec) : -1;
     }
   }
   return -1;
@@ -283,20 +289,8 @@ int glyph_class(Bytes table, int glyph) {
       return glyph >= first && glyph < first + count ? table.u16(6 + 2ull * (glyph - first)) : 0;
     }
     case 2: {
-      int l = 0, r = table.u16(2) - 1;
-      while (l <= r) {
-        const int m = (l + r) / 2;
-        const std::uint64_t rec = 4 + 6ull * m;
-        const int first = table.u16(rec), last = table.u16(rec + 2);
-        if (glyph < first) {
-          r = m - 1;
-        } else if (glyph > last) {
-          l = m + 1;
-        } else {
-          return table.u16(rec + 4);
-        }
-      }
-      return 0;
+      const std::uint64_t rec = range_record(table, glyph);
+      return rec != 0 ? table.u16(rec + 4) : 0;
     }
   }
   return -1;
