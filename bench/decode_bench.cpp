@@ -5,7 +5,8 @@
 // flipped, garbage after the header): one that crashes there ends the benchmark, and one that
 // accepts a damaged body reports it in `accepted_damaged`. `accepted_resealed` counts copies
 // damaged inside the image data with the chunk CRCs made right again, which only a decoder
-// that checks the zlib stream itself refuses. BM_DecodeInterleaved times all four on each file
+// that checks the zlib stream itself refuses; the `wrong_` counts are those accepted with
+// pixels other than the undamaged file's. BM_DecodeInterleaved times all four on each file
 // in turn, so the machine's load falls on them alike, and gives the ratios.
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -42,24 +43,29 @@ const std::vector<Bytes>& set_files() {
   return files;
 }
 
-// Each returns the decoded pixel count, or 0 when the file is refused.
-std::size_t decode_engine(const Bytes& b) {
+// Each returns the decoded pixel count, or 0 when the file is refused, and hands the pixels
+// to `keep` when it is given.
+using Decode = std::size_t (*)(const Bytes&, Bytes* keep);
+
+std::size_t decode_engine(const Bytes& b, Bytes* keep) {
   auto img = dusk::decode_image_memory(b.data(), b.size(), dusk::ImageLimits{}, nullptr);
   if (!img) return 0;
   benchmark::DoNotOptimize(img->rgba[0]);
+  if (keep) keep->swap(img->rgba);
   return static_cast<std::size_t>(img->width) * static_cast<std::size_t>(img->height);
 }
 
-std::size_t decode_stb(const Bytes& b) {
+std::size_t decode_stb(const Bytes& b, Bytes* keep) {
   int w = 0, h = 0, n = 0;
   stbi_uc* px = stbi_load_from_memory(b.data(), static_cast<int>(b.size()), &w, &h, &n, 4);
   if (!px) return 0;
   benchmark::DoNotOptimize(px[0]);
+  if (keep) keep->assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(px);
   return static_cast<std::size_t>(w) * h;
 }
 
-std::size_t decode_libpng(const Bytes& b) {
+std::size_t decode_libpng(const Bytes& b, Bytes* keep) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -70,10 +76,11 @@ std::size_t decode_libpng(const Bytes& b) {
   png_image_free(&image);
   if (!ok) return 0;
   benchmark::DoNotOptimize(px[0]);
+  if (keep) keep->swap(px);
   return static_cast<std::size_t>(image.width) * image.height;
 }
 
-std::size_t decode_spng(const Bytes& b) {
+std::size_t decode_spng(const Bytes& b, Bytes* keep) {
   spng_ctx* ctx = spng_ctx_new(0);
   if (!ctx) return 0;
   std::size_t pixels = 0, size = 0;
@@ -83,6 +90,7 @@ std::size_t decode_spng(const Bytes& b) {
     std::vector<std::uint8_t> px(size);
     if (spng_decode_image(ctx, px.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0) {
       benchmark::DoNotOptimize(px[0]);
+      if (keep) keep->swap(px);
       pixels = static_cast<std::size_t>(ihdr.width) * ihdr.height;
     }
   }
@@ -90,23 +98,28 @@ std::size_t decode_spng(const Bytes& b) {
   return pixels;
 }
 
+struct Copy {
+  Bytes bytes;
+  std::size_t source;  // index of the file it was made from
+};
+
 // Damaged copies of a few files: every tenth of the length cut off, a flipped byte in every
 // tenth, and the body replaced by noise after the first 40 bytes.
-std::vector<Bytes> damaged_copies() {
-  std::vector<Bytes> out;
+std::vector<Copy> damaged_copies() {
+  std::vector<Copy> out;
   const auto& files = set_files();
   for (std::size_t f = 0; f < files.size(); f += 23) {
     const Bytes& b = files[f];
     for (int tenth = 1; tenth < 10; ++tenth) {
       const std::size_t at = b.size() * static_cast<std::size_t>(tenth) / 10;
-      out.emplace_back(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(at));
+      out.push_back({Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(at)), f});
       Bytes flipped = b;
       flipped[at] ^= 0x5a;
-      out.push_back(std::move(flipped));
+      out.push_back({std::move(flipped), f});
     }
     Bytes noise(b.begin(), b.begin() + std::min<std::ptrdiff_t>(40, static_cast<std::ptrdiff_t>(b.size())));
     for (std::size_t i = 0; i < 4096; ++i) noise.push_back(static_cast<std::uint8_t>((i * 131 + 7) % 251));
-    out.push_back(std::move(noise));
+    out.push_back({std::move(noise), f});
   }
   return out;
 }
@@ -129,8 +142,8 @@ void reseal(Bytes& b) {
 
 // Damage inside the first IDAT chunk with the CRCs made right: a flipped byte at every tenth
 // of its data, and the data cut to half its length (the chunk shortened to match).
-std::vector<Bytes> resealed_copies() {
-  std::vector<Bytes> out;
+std::vector<Copy> resealed_copies() {
+  std::vector<Copy> out;
   const auto& files = set_files();
   for (std::size_t f = 0; f < files.size(); f += 23) {
     const Bytes& b = files[f];
@@ -142,36 +155,48 @@ std::vector<Bytes> resealed_copies() {
       Bytes flipped = b;
       flipped[at + 8 + length * static_cast<std::size_t>(tenth) / 10] ^= 0x5a;
       reseal(flipped);
-      out.push_back(std::move(flipped));
+      out.push_back({std::move(flipped), f});
     }
     Bytes cut(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(at + 8 + length / 2));
     cut.insert(cut.end(), 4, 0);  // its CRC
     cut.insert(cut.end(), b.begin() + static_cast<std::ptrdiff_t>(at + 12 + length), b.end());
     for (int i = 0; i < 4; ++i) cut[at + i] = static_cast<std::uint8_t>((length / 2) >> (24 - 8 * i));
     reseal(cut);
-    out.push_back(std::move(cut));
+    out.push_back({std::move(cut), f});
   }
   return out;
 }
 
-int count_accepted(const std::vector<Bytes>& copies, std::size_t (*decode)(const Bytes&)) {
-  int accepted = 0;
-  for (const Bytes& d : copies) accepted += decode(d) > 0;
-  return accepted;
+// How many copies the decoder takes as whole images, and how many of those differ from what it
+// makes of the file they were damaged from (damage that changes no pixel is harmless).
+struct Accepted {
+  int any = 0, wrong = 0;
+};
+
+Accepted count_accepted(const std::vector<Copy>& copies, Decode decode) {
+  Accepted n;
+  Bytes px, whole;
+  for (const Copy& c : copies) {
+    if (decode(c.bytes, &px) == 0) continue;
+    ++n.any;
+    decode(set_files()[c.source], &whole);
+    n.wrong += px != whole;
+  }
+  return n;
 }
 
-void BM_DecodeSet(benchmark::State& state, std::size_t (*decode)(const Bytes&)) {
+void BM_DecodeSet(benchmark::State& state, Decode decode) {
   const auto& files = set_files();
   if (files.empty()) {
     state.SkipWithError("no PNG files in the asset set");
     return;
   }
-  const std::vector<Bytes> damaged = damaged_copies(), resealed = resealed_copies();
-  const int accepted = count_accepted(damaged, decode), accepted_resealed = count_accepted(resealed, decode);
+  const std::vector<Copy> damaged = damaged_copies(), resealed = resealed_copies();
+  const Accepted accepted = count_accepted(damaged, decode), accepted_resealed = count_accepted(resealed, decode);
   std::size_t bytes = 0, pixels = 0;
   for (auto _ : state) {
     for (const Bytes& b : files) {
-      const std::size_t p = decode(b);
+      const std::size_t p = decode(b, nullptr);
       if (p == 0) {
         state.SkipWithError("a file of the set did not decode");
         return;
@@ -182,9 +207,11 @@ void BM_DecodeSet(benchmark::State& state, std::size_t (*decode)(const Bytes&)) 
   }
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["Mpixel_per_s"] = benchmark::Counter(static_cast<double>(pixels) / 1e6, benchmark::Counter::kIsRate);
-  state.counters["accepted_damaged"] = accepted;
+  state.counters["accepted_damaged"] = accepted.any;
+  state.counters["wrong_damaged"] = accepted.wrong;
   state.counters["damaged"] = static_cast<double>(damaged.size());
-  state.counters["accepted_resealed"] = accepted_resealed;
+  state.counters["accepted_resealed"] = accepted_resealed.any;
+  state.counters["wrong_resealed"] = accepted_resealed.wrong;
   state.counters["resealed"] = static_cast<double>(resealed.size());
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
@@ -205,7 +232,7 @@ double thread_cpu_ms() {
 void BM_DecodeInterleaved(benchmark::State& state) {
   struct Decoder {
     const char* name;
-    std::size_t (*decode)(const Bytes&);
+    Decode decode;
   };
   static constexpr std::array<Decoder, 4> kDecoders = {
       {{"engine", decode_engine}, {"stb_image", decode_stb}, {"libpng", decode_libpng}, {"spng", decode_spng}}};
@@ -222,7 +249,7 @@ void BM_DecodeInterleaved(benchmark::State& state) {
       for (std::size_t k = 0; k < kDecoders.size(); ++k) {
         const std::size_t d = (turn + k) % kDecoders.size();
         const double start = thread_cpu_ms();
-        const std::size_t pixels = kDecoders[d].decode(b);
+        const std::size_t pixels = kDecoders[d].decode(b, nullptr);
         ms[d] += thread_cpu_ms() - start;
         if (pixels == 0) {
           state.SkipWithError("a file of the set did not decode");
