@@ -18,11 +18,10 @@ inline std::uint8_t paeth(int a, int b, int c) {
   return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Rows of the shipped art are rebuilt mostly with the "up" and Paeth filters; those two get
-// vector code (the compilers' vector extensions, so the same source builds for every host).
+// Rows of the shipped art are rebuilt mostly with the "up" and Paeth filters. "Up" has no
+// dependency along the row and gets vector code (the compilers' vector extensions, so the same
+// source builds for every host).
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
-using U8x4 = std::uint8_t __attribute__((vector_size(4)));
-using I16x4 = std::int16_t __attribute__((vector_size(8)));
 
 inline void add_up(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prev, std::size_t n) {
   std::size_t i = 0;
@@ -36,40 +35,28 @@ inline void add_up(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_
   for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + prev[i]);
 }
 
-inline U8x4 load4(const std::uint8_t* p) {
-  U8x4 v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-inline I16x4 widen4(U8x4 v) { return __builtin_convertvector(v, I16x4); }
-
-inline void store4(std::uint8_t* p, U8x4 v) { std::memcpy(p, &v, 4); }
-
-inline I16x4 abs4(I16x4 v) {
-  const I16x4 sign = v >> 15;
-  return (v ^ sign) - sign;
-}
-
 // Four-byte pixels: the left pixel stays in a register instead of going through memory.
 bool unfilter_rgba(int type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prev, std::size_t n) {
-  U8x4 left = {0, 0, 0, 0};
+  int a[4] = {0, 0, 0, 0}, c[4] = {0, 0, 0, 0};  // left and up-left, one per channel
   switch (type) {
     case 1:
       for (std::size_t i = 0; i < n; i += 4) {
-        left += load4(src + i);
-        store4(dst + i, left);
+        for (int k = 0; k < 4; ++k) {
+          a[k] = (src[i + k] + a[k]) & 0xff;
+          dst[i + k] = static_cast<std::uint8_t>(a[k]);
+        }
       }
       return true;
     case 3:
       for (std::size_t i = 0; i < n; i += 4) {
-        left = load4(src + i) + __builtin_convertvector((widen4(left) + widen4(load4(prev + i))) >> 1, U8x4);
-        store4(dst + i, left);
+        for (int k = 0; k < 4; ++k) {
+          a[k] = (src[i + k] + ((a[k] + prev[i + k]) >> 1)) & 0xff;
+          dst[i + k] = static_cast<std::uint8_t>(a[k]);
+        }
       }
       return true;
     case 4: {
       // Four independent lanes; each byte's predictor is branch-free.
-      int a[4] = {0, 0, 0, 0}, c[4] = {0, 0, 0, 0};
       for (std::size_t i = 0; i < n; i += 4) {
         for (int k = 0; k < 4; ++k) {
           const int b = prev[i + k];
