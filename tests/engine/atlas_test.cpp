@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -232,6 +234,26 @@ TEST(DecodingThread, AScreenLaysOutAtOnceAndItsImagesFollow) {
   for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(q.texture, 0u);
   cache.set_decoding_thread(false);
   EXPECT_FALSE(late->texture().pending);
+}
+
+TEST(DecodingThread, AHeldWorkerDecodesNothingUntilSomeoneWaitsForIt) {
+  World world(true);
+  world.assets.write_png("a.png", 8, 8, 0x102030ff);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.hold_decoding(true);
+  TestLayer* layer = run_test_scene(world.director());
+  Sprite* a = layer->add_child(Sprite::create(world.director(), "a.png"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  world.frames(3);
+  EXPECT_EQ(cache.decoding_count(), 1u);
+  EXPECT_TRUE(a->texture().pending);
+  EXPECT_TRUE(world.renderer.quads.empty());
+  // Waiting overrides the hold, so a host that must show a frame whole never hangs on it.
+  cache.finish_decoding();
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  EXPECT_FALSE(a->texture().pending);
+  cache.set_decoding_thread(false);
 }
 
 }  // namespace
