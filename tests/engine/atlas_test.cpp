@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
+#include "engine/image_decoder.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "tests/engine/engine_fixture.h"
@@ -232,6 +235,57 @@ TEST(DecodingThread, AScreenLaysOutAtOnceAndItsImagesFollow) {
   for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(q.texture, 0u);
   cache.set_decoding_thread(false);
   EXPECT_FALSE(late->texture().pending);
+}
+
+TEST(DecodingThread, ImagesOfAScreenLeftBeforeTheyArriveAreNotDecoded) {
+  World world(true);
+  constexpr int kImages = 24;
+  for (int i = 0; i < kImages; ++i) world.assets.write_png("i" + std::to_string(i) + ".png", 128, 128, 0x804020ff);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  MadeScene left = make_scene(world.director());
+  for (int i = 0; i < kImages; ++i)
+    left.layer->add_child(Sprite::create(world.director(), "i" + std::to_string(i) + ".png"));
+  world.director().run_with_scene(std::move(left.scene));
+  MadeScene next = make_scene(world.director());
+  next.layer->add_child(Sprite::create(world.director(), "b.png"));
+  world.director().replace_scene(std::move(next.scene));
+  world.frames(1);
+  // Whatever the worker had not reached is dropped at the swap; only the new screen waits.
+  EXPECT_LE(cache.decoding_count(), 1u);
+  // An image asked for again is decoded afresh, and a result of the dropped screen that the
+  // worker had in hand does not stand in for it.
+  Sprite* again = next.layer->add_child(Sprite::create(world.director(), "i0.png"));
+  cache.finish_decoding();
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  ASSERT_FALSE(again->texture().pending);
+  EXPECT_FALSE(again->texture().placeholder);
+  const auto* rec = world.renderer.texture(again->texture().id);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(rec->rgba.begin(), rec->rgba.begin() + 4),
+            (std::vector<std::uint8_t>{0x80, 0x40, 0x20, 0xff}));
+  EXPECT_EQ(world.log.count_containing("image:"), 0);
+}
+
+TEST(ImageDecoderCancel, DroppedFilesNeverArriveAndTheRestDo) {
+  TempAssets assets;
+  std::vector<std::uint64_t> tickets;
+  ImageDecoder decoder;
+  for (int i = 0; i < 16; ++i) {
+    assets.write_png("d" + std::to_string(i) + ".png", 64, 64, 0x102030ff);
+    tickets.push_back(decoder.submit((assets.dir() / ("d" + std::to_string(i) + ".png")).string(), ImageLimits{}));
+  }
+  const std::vector<std::uint64_t> odd = {tickets[1], tickets[3], tickets[5], tickets[7], tickets[9], tickets[15]};
+  const std::size_t dropped = decoder.cancel(odd);
+  decoder.wait_idle();  // returns although dropped files never run
+  const auto results = decoder.take_finished();
+  EXPECT_EQ(results.size() + dropped, tickets.size());
+  std::size_t arrived_odd = 0;
+  for (const auto& r : results) {
+    EXPECT_TRUE(r.image.has_value()) << r.error;
+    arrived_odd += static_cast<std::size_t>(std::count(odd.begin(), odd.end(), r.ticket));
+  }
+  EXPECT_EQ(arrived_odd + dropped, odd.size()) << "a dropped file arrived after all";
 }
 
 }  // namespace
