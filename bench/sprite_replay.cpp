@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <unordered_map>
 
@@ -38,6 +39,32 @@ const SpriteFrame& busiest_sprites(std::string* error) {
   }();
   *error = capture_error;
   return frame;
+}
+
+PictureDiff compare_pictures(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  PictureDiff d;
+  d.pixels = std::max(a.size(), b.size()) / 4;
+  if (a.size() != b.size()) {
+    d.max_channel_diff = 255;
+    d.differing_pixels = d.pixels;
+    return d;
+  }
+  for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+    int worst = 0;
+    for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{a[i + c]} - int{b[i + c]}));
+    if (worst > 0) ++d.differing_pixels;
+    d.max_channel_diff = std::max(d.max_channel_diff, worst);
+  }
+  return d;
+}
+
+bool same_picture(const PictureDiff& d) {
+  return d.pixels > 0 && d.max_channel_diff <= 2 && d.differing_pixels * 1000 <= d.pixels;
+}
+
+std::string describe(const PictureDiff& d) {
+  return "max channel difference " + std::to_string(d.max_channel_diff) + "/255 on " +
+         std::to_string(d.differing_pixels) + " of " + std::to_string(d.pixels) + " pixels";
 }
 
 // ---- GLES2
@@ -148,6 +175,12 @@ void SdlReplay::draw_frame() {
     SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
   }
   SDL_RenderFlush(renderer_);
+}
+
+std::vector<std::uint8_t> SdlReplay::read_pixels(int width, int height) const {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) != 0) out.clear();
+  return out;
 }
 
 }  // namespace dusk::bench

@@ -43,13 +43,24 @@ std::vector<ImageDecoder::Result> ImageDecoder::take_finished() {
 
 void ImageDecoder::wait_idle() {
   std::unique_lock lock(mutex_);
+  ++waiting_;
+  wake_.notify_one();  // a held worker goes on for a waiter
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  --waiting_;
+}
+
+void ImageDecoder::set_held(bool held) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+  }
+  wake_.notify_one();
 }
 
 void ImageDecoder::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    wake_.wait(lock, [this] { return stop_ || (!jobs_.empty() && (!held_ || waiting_ > 0)); });
     if (stop_) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();

@@ -37,7 +37,11 @@ class ImageDecoder {
   // Everything decoded since the last call, in submission order.
   std::vector<Result> take_finished();
   // Blocks until every submitted file is decoded (tests; a host that must show a frame whole).
+  // Overrides a hold while it waits.
   void wait_idle();
+  // While held the worker starts no new file, so a test can look at frames whose images are
+  // still waiting; the queue and the results are kept.
+  void set_held(bool held);
 
  private:
   void run();
@@ -54,6 +58,8 @@ class ImageDecoder {
   std::uint64_t next_ticket_ = 1;
   bool busy_ = false;
   bool stop_ = false;
+  bool held_ = false;
+  int waiting_ = 0;     // callers in wait_idle
   std::thread thread_;  // last: starts once the rest exists
 };
 

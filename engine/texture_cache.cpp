@@ -362,6 +362,10 @@ void TextureCache::upload_decoded() {
   }
 }
 
+void TextureCache::hold_decoding(bool held) {
+  if (decoder_) decoder_->set_held(held);
+}
+
 void TextureCache::finish_decoding() {
   if (!decoder_) return;
   decoder_->wait_idle();

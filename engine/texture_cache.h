@@ -80,8 +80,10 @@ class TextureCache {
   void upload_decoded();
   // Waits for the worker and uploads everything (tests, and a host about to take a screenshot).
   void finish_decoding();
-  // Images handed out whose pixels are still on the worker.
+  // Images handed out whose pixels are still on the worker (or decoded, not yet uploaded).
   std::size_t decoding_count() const { return decoding_.size(); }
+  // Tests: the worker starts no new file while held (finish_decoding still completes).
+  void hold_decoding(bool held);
 
   std::size_t cached_count() const { return named_.size(); }
   // Decoded bytes of every cached or live named image and page.

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/image_decoder.h"
 #include "engine/label.h"
@@ -237,12 +239,33 @@ TEST(DecodingThread, AScreenLaysOutAtOnceAndItsImagesFollow) {
   EXPECT_FALSE(late->texture().pending);
 }
 
+TEST(DecodingThread, AHeldWorkerDecodesNothingUntilSomeoneWaitsForIt) {
+  World world(true);
+  world.assets.write_png("a.png", 8, 8, 0x102030ff);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.hold_decoding(true);
+  TestLayer* layer = run_test_scene(world.director());
+  Sprite* a = layer->add_child(Sprite::create(world.director(), "a.png"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  world.frames(3);
+  EXPECT_EQ(cache.decoding_count(), 1u);
+  EXPECT_TRUE(a->texture().pending);
+  EXPECT_TRUE(world.renderer.quads.empty());
+  // Waiting overrides the hold, so a host that must show a frame whole never hangs on it.
+  cache.finish_decoding();
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  EXPECT_FALSE(a->texture().pending);
+  cache.set_decoding_thread(false);
+}
+
 TEST(DecodingThread, ImagesOfAScreenLeftBeforeTheyArriveAreNotDecoded) {
   World world(true);
   constexpr int kImages = 24;
   for (int i = 0; i < kImages; ++i) world.assets.write_png("i" + std::to_string(i) + ".png", 128, 128, 0x804020ff);
   TextureCache& cache = world.director().textures();
   cache.set_decoding_thread(true);
+  cache.hold_decoding(true);  // the worker reaches none of them before the screen is left
   MadeScene left = make_scene(world.director());
   for (int i = 0; i < kImages; ++i)
     left.layer->add_child(Sprite::create(world.director(), "i" + std::to_string(i) + ".png"));
@@ -252,9 +275,8 @@ TEST(DecodingThread, ImagesOfAScreenLeftBeforeTheyArriveAreNotDecoded) {
   world.director().replace_scene(std::move(next.scene));
   world.frames(1);
   // Whatever the worker had not reached is dropped at the swap; only the new screen waits.
-  EXPECT_LE(cache.decoding_count(), 1u);
-  // An image asked for again is decoded afresh, and a result of the dropped screen that the
-  // worker had in hand does not stand in for it.
+  EXPECT_EQ(cache.decoding_count(), 1u);
+  // An image asked for again is decoded afresh.
   Sprite* again = next.layer->add_child(Sprite::create(world.director(), "i0.png"));
   cache.finish_decoding();
   EXPECT_EQ(cache.decoding_count(), 0u);
@@ -271,21 +293,21 @@ TEST(ImageDecoderCancel, DroppedFilesNeverArriveAndTheRestDo) {
   TempAssets assets;
   std::vector<std::uint64_t> tickets;
   ImageDecoder decoder;
+  decoder.set_held(true);
   for (int i = 0; i < 16; ++i) {
     assets.write_png("d" + std::to_string(i) + ".png", 64, 64, 0x102030ff);
     tickets.push_back(decoder.submit((assets.dir() / ("d" + std::to_string(i) + ".png")).string(), ImageLimits{}));
   }
   const std::vector<std::uint64_t> odd = {tickets[1], tickets[3], tickets[5], tickets[7], tickets[9], tickets[15]};
-  const std::size_t dropped = decoder.cancel(odd);
+  EXPECT_EQ(decoder.cancel(odd), odd.size());
+  EXPECT_EQ(decoder.cancel(odd), 0u) << "dropped twice";
   decoder.wait_idle();  // returns although dropped files never run
   const auto results = decoder.take_finished();
-  EXPECT_EQ(results.size() + dropped, tickets.size());
-  std::size_t arrived_odd = 0;
+  ASSERT_EQ(results.size(), tickets.size() - odd.size());
   for (const auto& r : results) {
     EXPECT_TRUE(r.image.has_value()) << r.error;
-    arrived_odd += static_cast<std::size_t>(std::count(odd.begin(), odd.end(), r.ticket));
+    EXPECT_EQ(std::count(odd.begin(), odd.end(), r.ticket), 0) << "a dropped file arrived after all";
   }
-  EXPECT_EQ(arrived_odd + dropped, odd.size()) << "a dropped file arrived after all";
 }
 
 }  // namespace

@@ -60,14 +60,18 @@ public final class JniHostTest {
       final Path data = dataDir;
       try (URLClassLoader loader = new URLClassLoader(new URL[] {classes}, ClassLoader.getPlatformClassLoader())) {
         Natives app = new Natives(loader);
-        onRenderThread(() -> {
-          switch (variant) {
-            case TIME -> new TimeScenario(app).run(data, args[2]);
-            case DRAW -> new DrawScenario(app).run(data, args[2], Paths.get(args[3]));
-            case REENTRANT -> new JniHostTest(variant, app, data, args[2]).reentrantScenario();
-            default -> new JniHostTest(variant, app, data, args[2]).scenario();
-          }
-        });
+        if (variant == Variant.DRAW) {
+          // Two activities, one render thread each, one after the other.
+          new DrawScenario(app).run(data, args[2], Paths.get(args[3]));
+        } else {
+          onRenderThread(() -> {
+            switch (variant) {
+              case TIME -> new TimeScenario(app).run(data, args[2]);
+              case REENTRANT -> new JniHostTest(variant, app, data, args[2]).reentrantScenario();
+              default -> new JniHostTest(variant, app, data, args[2]).scenario();
+            }
+          });
+        }
       }
       System.out.println("PASS jni " + args[0]);
       status = 0;
@@ -86,6 +90,11 @@ public final class JniHostTest {
   }
 
   private static void onRenderThread(Action body) throws Throwable {
+    onThread(RENDER_THREAD, body);
+  }
+
+  /** Runs `body` on a new thread named `name` and waits for it to end. */
+  static void onThread(String name, Action body) throws Throwable {
     Throwable[] failure = new Throwable[1];
     Thread thread = new Thread(() -> {
       try {
@@ -93,7 +102,7 @@ public final class JniHostTest {
       } catch (Throwable t) {
         failure[0] = t;
       }
-    }, RENDER_THREAD);
+    }, name);
     thread.start();
     thread.join();
     if (failure[0] != null) throw failure[0];
