@@ -310,5 +310,46 @@ TEST(ImageDecoderCancel, DroppedFilesNeverArriveAndTheRestDo) {
   }
 }
 
+TEST(DecodingThread, AContextRestoreRedecodesWhatIsShownAtOnceAndTheCachedRestOnTheWorker) {
+  World world(true);
+  write_atlas(world.assets);
+  world.assets.write_png("shown.png", 12, 12, 0x445566ff);
+  world.assets.write_png("kept.png", 10, 10);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.set_budget_mib(1);
+  // kept.png and the page (through f1) were shown by the first screen and stay cached.
+  TestLayer* first = run_test_scene(world.director());
+  first->add_child(Sprite::create(world.director(), "kept.png"));
+  first->add_child(Sprite::create(world.director(), "f1.png"));
+  cache.finish_decoding();
+  world.frames(1);
+  MadeScene second = make_scene(world.director());
+  Sprite* shown = second.layer->add_child(Sprite::create(world.director(), "shown.png"));
+  world.director().replace_scene(std::move(second.scene));
+  world.frames(1);
+  cache.finish_decoding();
+
+  world.renderer.invalidate_state();
+  world.director().reload_all_textures();
+  EXPECT_FALSE(shown->texture().pending);
+  EXPECT_NE(world.renderer.texture(shown->texture().id), nullptr) << "the shown image is in the new context";
+  EXPECT_EQ(cache.decoding_count(), 2u) << "kept.png and the page went to the worker";
+  cache.finish_decoding();
+  for (const char* file : {"shown.png", "kept.png", "atlas-0.png"}) EXPECT_EQ(cache.load_count(file), 2) << file;
+  // Both arrived in the new context: the first screen comes back without reading a file.
+  MadeScene again = make_scene(world.director());
+  again.layer->add_child(Sprite::create(world.director(), "kept.png"));
+  again.layer->add_child(Sprite::create(world.director(), "f1.png"));
+  world.director().replace_scene(std::move(again.scene));
+  world.frames(1);
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  ASSERT_EQ(world.renderer.quads.size(), 2u);
+  for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(world.renderer.texture(q.texture), nullptr);
+  EXPECT_EQ(cache.load_count("kept.png"), 2);
+  EXPECT_EQ(cache.load_count("atlas-0.png"), 2);
+  cache.set_decoding_thread(false);
+}
+
 }  // namespace
 }  // namespace dusk::test
