@@ -407,6 +407,23 @@ void TextureCache::release_unused() {
     }
   }
   for (const std::string& name : drop) named_.erase(name);
+  cancel_unwanted_decodes();
+}
+
+void TextureCache::cancel_unwanted_decodes() {
+  if (!decoder_) return;
+  // A screen left before its images arrived: the worker skips what no one holds now, so a
+  // backlog of gone screens never stands between the next screen and its pixels.
+  std::vector<std::uint64_t> gone;
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (it->second.expired()) {
+      gone.push_back(it->first);
+      it = decoding_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!gone.empty()) decoder_->cancel(gone);
 }
 
 std::size_t TextureCache::cached_bytes() const {

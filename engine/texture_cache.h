@@ -113,6 +113,7 @@ class TextureCache {
   TexturePtr page(int number);
   void blit_spares(int page_number);
   void upload_spare(const Texture& t);
+  void cancel_unwanted_decodes();
 
   Renderer& renderer_;
   Log& log_;
