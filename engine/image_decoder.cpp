@@ -1,5 +1,6 @@
 #include "engine/image_decoder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace dusk {
@@ -25,6 +26,14 @@ std::uint64_t ImageDecoder::submit(std::string path, ImageLimits limits) {
   }
   wake_.notify_one();
   return ticket;
+}
+
+std::size_t ImageDecoder::cancel(const std::vector<std::uint64_t>& tickets) {
+  std::lock_guard lock(mutex_);
+  const std::size_t dropped = std::erase_if(
+      jobs_, [&](const Job& j) { return std::find(tickets.begin(), tickets.end(), j.ticket) != tickets.end(); });
+  if (jobs_.empty() && !busy_) idle_.notify_all();
+  return dropped;
 }
 
 std::vector<ImageDecoder::Result> ImageDecoder::take_finished() {

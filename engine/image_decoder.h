@@ -30,6 +30,10 @@ class ImageDecoder {
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
   std::uint64_t submit(std::string path, ImageLimits limits);
+  // Drops the files of these tickets that the worker has not started, so an image nobody
+  // wants any more is neither decoded nor held; one already in hand still ends in
+  // take_finished(). Returns how many were dropped.
+  std::size_t cancel(const std::vector<std::uint64_t>& tickets);
   // Everything decoded since the last call, in submission order.
   std::vector<Result> take_finished();
   // Blocks until every submitted file is decoded (tests; a host that must show a frame whole).

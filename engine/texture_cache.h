@@ -68,7 +68,8 @@ class TextureCache {
 
   // Drops what no scene holds beyond the budget, least recently used first (at each scene swap).
   void release_unused();
-  // Re-creates every live texture's GPU object from its source (after a context loss).
+  // Re-creates every live texture's GPU object from its source (after a context loss): what
+  // scenes hold at once, cached images no scene holds on the worker when it is on.
   void reload_all();
 
   // How much decoded image memory no scene holds may stay cached; 0 (the default) releases
@@ -99,6 +100,8 @@ class TextureCache {
 
  private:
   void upload(Texture& t);
+  // Reads `tex`'s file again on the worker; its pixels upload when they arrive.
+  void redecode_on_worker(const TexturePtr& tex);
   // Loads the named file into `t`, or says why it cannot.
   bool load_file(Texture& t, std::string* error);
   void upload_pixels(Texture& t, const std::uint8_t* rgba);
@@ -110,6 +113,7 @@ class TextureCache {
   TexturePtr page(int number);
   void blit_spares(int page_number);
   void upload_spare(const Texture& t);
+  void cancel_unwanted_decodes();
 
   Renderer& renderer_;
   Log& log_;

@@ -297,6 +297,13 @@ JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDeb
             [held](NativeApp& app) { app.director().textures().hold_decoding(held == JNI_TRUE); });
 }
 
+// Benchmarks: off, every image is decoded in the frame that builds its screen (what was there).
+JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugSetDecodingThread(JNIEnv*, jclass,
+                                                                                                    jboolean on) {
+  run_entry("nativeDebugSetDecodingThread",
+            [on](NativeApp& app) { app.director().textures().set_decoding_thread(on == JNI_TRUE); });
+}
+
 // Waits for the decoding thread (a hold gives way) and uploads all it made, as the desktop does
 // before a screenshot; the next frame then shows the screen whole.
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugFinishDecoding(JNIEnv*, jclass) {

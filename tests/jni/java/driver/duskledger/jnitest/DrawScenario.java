@@ -59,14 +59,14 @@ final class DrawScenario {
     compare(at60, "the main menu after 60 frames");
 
     // The context dies in the background; GLSurfaceView makes a new one and the host calls
-    // nativeInit again. The first frame after it takes one nominal 1/60 s step.
+    // nativeInit again. The first frame after it takes one nominal 1/60 s step, and shows the
+    // screen whole without waiting for the worker: what a screen shows is restored at once.
     app.call("nativeOnPause");
     EglSurface.destroy();
     failure = EglSurface.create(Natives.WIDTH, Natives.HEIGHT);
     Natives.check(failure == null, "no second GL context: " + failure);
     app.call("nativeOnResume");
     app.call("nativeInit", Natives.WIDTH, Natives.HEIGHT);
-    app.finishDecoding();
     app.frames(1);
     compare(at61, "the main menu after the context was lost");
 

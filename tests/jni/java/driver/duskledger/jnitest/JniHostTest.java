@@ -19,17 +19,18 @@ import java.util.stream.Stream;
  * through a separate URLClassLoader whose parent is the platform loader, so, as on a phone,
  * they are invisible to the system class loader: a FindClass outside JNI_OnLoad would fail.
  *
- * <p>Arguments: VARIANT CLASSES_DIR ASSETS_DIR [DESKTOP_GAME], VARIANT being "full" (every host
- * and audio method), "missing" (an older host and audio class lacking some, some throwing),
+ * <p>Arguments: VARIANT CLASSES_DIR ASSETS_DIR [DESKTOP_GAME | RUNS], VARIANT being "full" (every
+ * host and audio method), "missing" (an older host and audio class lacking some, some throwing),
  * "absent" (neither class), "reentrant" (host methods that call straight back into the
- * library), "time" (the countdown at several call rates) or "draw" (a real GL context; the
- * desktop game draws the reference picture). The library path comes in the system property
- * dusk.library. Exit status 0 on success.
+ * library), "time" (the countdown at several call rates), "draw" (a real GL context; the
+ * desktop game draws the reference picture) or "bench" (screens opened cold, timed in RUNS
+ * fresh JVMs per decoding mode; see OpenScreenBench). The library path comes in the system
+ * property dusk.library. Exit status 0 on success.
  */
 public final class JniHostTest {
   static final String RENDER_THREAD = "GLThread 12";
 
-  private enum Variant { FULL, MISSING, ABSENT, REENTRANT, TIME, DRAW }
+  private enum Variant { FULL, MISSING, ABSENT, REENTRANT, TIME, DRAW, BENCH, BENCH_ON, BENCH_OFF }
 
   private final Variant variant;
   private final Natives app;
@@ -60,7 +61,9 @@ public final class JniHostTest {
       final Path data = dataDir;
       try (URLClassLoader loader = new URLClassLoader(new URL[] {classes}, ClassLoader.getPlatformClassLoader())) {
         Natives app = new Natives(loader);
-        if (variant == Variant.DRAW) {
+        if (variant == Variant.BENCH) {
+          OpenScreenBench.run(args, args.length > 3 ? Integer.parseInt(args[3]) : 5);
+        } else if (variant == Variant.DRAW) {
           // Two activities, one render thread each, one after the other.
           new DrawScenario(app).run(data, args[2], Paths.get(args[3]));
         } else {
@@ -68,6 +71,7 @@ public final class JniHostTest {
             switch (variant) {
               case TIME -> new TimeScenario(app).run(data, args[2]);
               case REENTRANT -> new JniHostTest(variant, app, data, args[2]).reentrantScenario();
+              case BENCH_ON, BENCH_OFF -> OpenScreenBench.child(app, data, args[2], variant == Variant.BENCH_ON);
               default -> new JniHostTest(variant, app, data, args[2]).scenario();
             }
           });

@@ -33,4 +33,5 @@ public final class DuskRenderer {
   public static native int nativeDebugDecodingCount();
   public static native void nativeDebugHoldDecoding(boolean held);
   public static native void nativeDebugFinishDecoding();
+  public static native void nativeDebugSetDecodingThread(boolean on);
 }
