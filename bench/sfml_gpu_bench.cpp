@@ -1,7 +1,6 @@
-// The busiest frame's sprites through SFML 2.5 beside the game's GLES2 renderer and SDL2's
-// batched renderer, all three under Mesa's llvmpipe at the same window size. SFML needs an X
-// display for its GLX context: scripts/bench runs this under xvfb-run; the game's and SDL's
-// windows stay on SDL's offscreen driver.
+// The busiest frame's sprites (and the worst whole frame's) through SFML 2.5 beside the game's GLES2 renderer and
+// SDL2's batched renderer, all three under Mesa's llvmpipe at the same window size. SFML needs an X display for its GLX
+// context: scripts/bench runs this under xvfb-run; the game's and SDL's windows stay on SDL's offscreen driver.
 //
 // What each side's timed part holds ("submit"):
 //   GLES2: begin_frame (clear, program, projection), draw() of every quad (vertices and runs
@@ -86,9 +85,9 @@ BENCHMARK_CAPTURE(BM_SameSprites_Sfml, finish, true)->UseManualTime()->Unit(benc
 // One iteration is a frame through each of the three renderers in turn, so a busy machine
 // slows all alike; the time reported is their sum, the counters split it. Before timing, each
 // peer's picture is compared with the game's: different pictures would be different work.
-void BM_SameSprites_Peers(benchmark::State& state, bool finish_in_frame) {
+void BM_SameSprites_Peers(benchmark::State& state, bench::FrameSource source, bool finish_in_frame) {
   std::string error;
-  const bench::SpriteFrame& frame = bench::busiest_sprites(&error);
+  const bench::SpriteFrame& frame = source(&error);
   if (frame.quads.empty() || !bench::use_game_context(&error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -162,7 +161,18 @@ void BM_SameSprites_Peers(benchmark::State& state, bool finish_in_frame) {
   state.counters["sfml_draw_calls"] = static_cast<double>(sfml.draw_calls());
   state.counters["gles2_draw_calls"] = static_cast<double>(gles2.renderer().last_frame_stats().draw_calls);
 }
-BENCHMARK_CAPTURE(BM_SameSprites_Peers, submit, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SameSprites_Peers, finish, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The busiest submission state, then the worst whole-frame state (bench/worst_frame.h).
+BENCHMARK_CAPTURE(BM_SameSprites_Peers, submit, bench::busiest_sprites, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Peers, finish, bench::busiest_sprites, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Peers, worst_submit, bench::worst_whole_frame_sprites, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Peers, worst_finish, bench::worst_whole_frame_sprites, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

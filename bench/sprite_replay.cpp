@@ -9,32 +9,56 @@
 #include "bench/busiest_frame.h"
 #include "bench/game_rig.h"
 #include "bench/gl_window.h"
+#include "bench/worst_frame.h"
 
 namespace dusk::bench {
+
+namespace {
+// The quads with their textures' pixels, ids renumbered 1.. in order of first use.
+SpriteFrame capture(const PixelKeepingRenderer& renderer, const std::vector<DrawQuad>& quads) {
+  SpriteFrame out;
+  std::unordered_map<TextureId, TextureId> remap;
+  for (DrawQuad q : quads) {
+    if (q.texture != 0) {
+      auto [it, fresh] = remap.try_emplace(q.texture, static_cast<TextureId>(out.textures.size() + 1));
+      if (fresh) out.textures.push_back(*renderer.pixels(q.texture));
+      q.texture = it->second;
+    }
+    out.quads.push_back(q);
+  }
+  return out;
+}
+}  // namespace
 
 const SpriteFrame& busiest_sprites(std::string* error) {
   static std::string capture_error;
   static const SpriteFrame frame = [] {
-    SpriteFrame out;
-    PixelKeepingRenderer capture;
-    GameRig rig(capture);
+    PixelKeepingRenderer renderer;
+    GameRig rig(renderer);
     game::FinaleScene* f = build_busiest_state(rig, &capture_error);
-    if (!f) return out;
+    if (!f) return SpriteFrame{};
     std::vector<DrawQuad> best;
     while (still_busiest(*f)) {
       rig.frames(1);
-      if (capture.last_frame().size() > best.size()) best = capture.last_frame();
+      if (renderer.last_frame().size() > best.size()) best = renderer.last_frame();
     }
-    std::unordered_map<TextureId, TextureId> remap;
-    for (DrawQuad q : best) {
-      if (q.texture != 0) {
-        auto [it, fresh] = remap.try_emplace(q.texture, static_cast<TextureId>(out.textures.size() + 1));
-        if (fresh) out.textures.push_back(*capture.pixels(q.texture));
-        q.texture = it->second;
-      }
-      out.quads.push_back(q);
-    }
+    SpriteFrame out = capture(renderer, best);
     if (out.quads.empty() && capture_error.empty()) capture_error = "the busiest frame drew nothing";
+    return out;
+  }();
+  *error = capture_error;
+  return frame;
+}
+
+const SpriteFrame& worst_whole_frame_sprites(std::string* error) {
+  static std::string capture_error;
+  static const SpriteFrame frame = [] {
+    PixelKeepingRenderer renderer;
+    GameRig rig(renderer);
+    if (!build_worst_whole_frame_state(rig, &capture_error)) return SpriteFrame{};
+    rig.frames(1);
+    SpriteFrame out = capture(renderer, renderer.last_frame());
+    if (out.quads.empty() && capture_error.empty()) capture_error = "the worst whole frame drew nothing";
     return out;
   }();
   *error = capture_error;

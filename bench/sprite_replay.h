@@ -25,6 +25,11 @@ struct SpriteFrame {
 // Captured once per process, from the frame of the busiest stretch with the most quads.
 // Empty, with the reason in `error`, when the busiest state cannot be reached.
 const SpriteFrame& busiest_sprites(std::string* error);
+using FrameSource = const SpriteFrame& (*)(std::string* error);
+
+// The same for the worst whole-frame state (bench/worst_frame.h): the frame right after it is
+// reached.
+const SpriteFrame& worst_whole_frame_sprites(std::string* error);
 
 // How far two read-back frames (top-down RGBA of one size) are apart. Only colour counts: the
 // window's alpha channel is never shown, and each renderer's blend writes its own there.

@@ -103,9 +103,9 @@ BENCHMARK_CAPTURE(BM_SameSprites_Sdl, finish, true)->UseManualTime()->Unit(bench
 
 // One iteration is a frame through each renderer; the time reported is their sum, the
 // counters split it and give GLES2 / SDL (below 1: the game's renderer is faster).
-void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bool finish_in_frame) {
+void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bench::FrameSource source, bool finish_in_frame) {
   std::string error;
-  const bench::SpriteFrame& frame = bench::busiest_sprites(&error);
+  const bench::SpriteFrame& frame = source(&error);
   if (frame.quads.empty() || !bench::use_game_context(&error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -155,7 +155,18 @@ void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bool finish_in_frame) 
   if (sdl_total > 0) state.counters["gles2_over_sdl"] = gles2_total / sdl_total;
   state.SetLabel(w->driver());
 }
-BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, submit, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, finish, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The busiest submission state, then the worst whole-frame state (bench/worst_frame.h).
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, submit, bench::busiest_sprites, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, finish, bench::busiest_sprites, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, worst_submit, bench::worst_whole_frame_sprites, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, worst_finish, bench::worst_whole_frame_sprites, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

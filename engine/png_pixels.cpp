@@ -13,9 +13,12 @@ namespace dusk {
 
 namespace {
 
-inline std::uint8_t paeth(int a, int b, int c) {
+// The Paeth predictor, written so that compilers pick with conditional moves: its choice
+// follows the image and would defeat a branch predictor.
+inline int paeth(int a, int b, int c) {
   const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+  const int nearest = pb <= pc ? b : c;
+  return pa <= (pb < pc ? pb : pc) ? a : nearest;
 }
 
 // Rows of the shipped art are rebuilt mostly with the "up" and Paeth filters. "Up" has no
@@ -35,40 +38,48 @@ inline void add_up(const std::uint8_t* src, std::uint8_t* dst, const std::uint8_
   for (; i < n; ++i) dst[i] = static_cast<std::uint8_t>(src[i] + prev[i]);
 }
 
-// Four-byte pixels: the left pixel stays in a register instead of going through memory.
+// Four-byte pixels: the four channels' left and up-left bytes stay in registers instead of
+// going through memory, each channel a chain of its own.
+struct Channel {
+  int left = 0, up_left = 0;
+  std::uint8_t sub(std::uint8_t x) { return static_cast<std::uint8_t>(left = (x + left) & 0xff); }
+  std::uint8_t average(std::uint8_t x, int up) {
+    return static_cast<std::uint8_t>(left = (x + ((left + up) >> 1)) & 0xff);
+  }
+  std::uint8_t paeth_of(std::uint8_t x, int up) {
+    left = (x + paeth(left, up, up_left)) & 0xff;
+    up_left = up;
+    return static_cast<std::uint8_t>(left);
+  }
+};
+
 bool unfilter_rgba(int type, const std::uint8_t* src, std::uint8_t* dst, const std::uint8_t* prev, std::size_t n) {
-  int a[4] = {0, 0, 0, 0}, c[4] = {0, 0, 0, 0};  // left and up-left, one per channel
+  Channel r, g, b, a;
   switch (type) {
     case 1:
       for (std::size_t i = 0; i < n; i += 4) {
-        for (int k = 0; k < 4; ++k) {
-          a[k] = (src[i + k] + a[k]) & 0xff;
-          dst[i + k] = static_cast<std::uint8_t>(a[k]);
-        }
+        dst[i] = r.sub(src[i]);
+        dst[i + 1] = g.sub(src[i + 1]);
+        dst[i + 2] = b.sub(src[i + 2]);
+        dst[i + 3] = a.sub(src[i + 3]);
       }
       return true;
     case 3:
       for (std::size_t i = 0; i < n; i += 4) {
-        for (int k = 0; k < 4; ++k) {
-          a[k] = (src[i + k] + ((a[k] + prev[i + k]) >> 1)) & 0xff;
-          dst[i + k] = static_cast<std::uint8_t>(a[k]);
-        }
+        dst[i] = r.average(src[i], prev[i]);
+        dst[i + 1] = g.average(src[i + 1], prev[i + 1]);
+        dst[i + 2] = b.average(src[i + 2], prev[i + 2]);
+        dst[i + 3] = a.average(src[i + 3], prev[i + 3]);
       }
       return true;
-    case 4: {
-      // Four independent lanes; each byte's predictor is branch-free.
+    case 4:
       for (std::size_t i = 0; i < n; i += 4) {
-        for (int k = 0; k < 4; ++k) {
-          const int b = prev[i + k];
-          const int pa = std::abs(b - c[k]), pb = std::abs(a[k] - c[k]), pc = std::abs(a[k] + b - 2 * c[k]);
-          const int p = pa <= pb && pa <= pc ? a[k] : pb <= pc ? b : c[k];
-          a[k] = (src[i + k] + p) & 0xff;
-          dst[i + k] = static_cast<std::uint8_t>(a[k]);
-          c[k] = b;
-        }
+        dst[i] = r.paeth_of(src[i], prev[i]);
+        dst[i + 1] = g.paeth_of(src[i + 1], prev[i + 1]);
+        dst[i + 2] = b.paeth_of(src[i + 2], prev[i + 2]);
+        dst[i + 3] = a.paeth_of(src[i + 3], prev[i + 3]);
       }
       return true;
-    }
     default:
       return false;
   }
