@@ -40,31 +40,42 @@ inline FrameLoad frame_load(const game::FinaleScene& f) {
   return load;
 }
 
-// The finale in its busiest state, or null with the reason in `error`. The old running
-// scene is replaced (and released) on the way.
+// Case `case_number`'s finale, running, its decoys placed; null with the reason otherwise.
+// The old running scene is replaced (and released) on the way.
 template <class Host>
-game::FinaleScene* build_busiest_state(Host& host, std::string* error) {
+game::FinaleScene* start_finale(Host& host, int case_number, std::string* error) {
   Director& d = host.director();
-  d.replace_scene(game::finale_scene(d, kBusiestCase));
+  d.replace_scene(game::finale_scene(d, case_number));
   host.frames(2);  // the swap, then the first frame places the decoys
   Scene* scene = d.running_scene();
   auto* f = scene ? dynamic_cast<game::FinaleScene*>(scene->layer()) : nullptr;
-  if (!f) {
-    *error = "case 5's finale did not start";
-    return nullptr;
-  }
-  const auto tap_node = [&host](const Node* n) { host.tap(n->position().x, n->position().y); };
-  const auto tap_object = [&host, f](int k) {
-    const Vec2 p = game::object_point(f->content(), k);
-    host.tap(p.x, p.y);
-  };
-  // Hint and find in one frame each time: the pulse and the flower go to the first unfound
-  // object, the star burst and the flight to the found one.
-  tap_node(f->hint_button);
-  tap_object(1);
+  if (!f) *error = "case " + std::to_string(case_number) + "'s finale did not start";
+  return f;
+}
+
+template <class Host>
+void tap_node(Host& host, const Node* n) {
+  host.tap(n->position().x, n->position().y);
+}
+
+template <class Host>
+void tap_object(Host& host, const game::FinaleScene& f, int k) {
+  const Vec2 p = game::object_point(f.content(), k);
+  host.tap(p.x, p.y);
+}
+
+// Both hints, then both finds (object 1 after the first hint, object 2 after the second),
+// one frame each time: the pulse and the flower go to the first unfound object, the star
+// burst and the flight to the found one. Returns the finale one frame after the last taps.
+template <class Host>
+game::FinaleScene* hints_and_finds(Host& host, int case_number, std::string* error) {
+  game::FinaleScene* f = start_finale(host, case_number, error);
+  if (!f) return nullptr;
+  tap_node(host, f->hint_button);
+  tap_object(host, *f, 1);
   host.frames(kFramesBetweenFinds);
-  tap_node(f->hint_button);
-  tap_object(2);
+  tap_node(host, f->hint_button);
+  tap_object(host, *f, 2);
   host.frames(1);
   const FrameLoad load = frame_load(*f);
   if (f->found[1] != 1 || f->found[2] != 1 || f->hints_left != 0 || load.emitters != 4 ||
@@ -75,6 +86,12 @@ game::FinaleScene* build_busiest_state(Host& host, std::string* error) {
     return nullptr;
   }
   return f;
+}
+
+// The finale in its busiest state, or null with the reason in `error`.
+template <class Host>
+game::FinaleScene* build_busiest_state(Host& host, std::string* error) {
+  return hints_and_finds(host, kBusiestCase, error);
 }
 
 // The busiest state lasts while the latest find's star burst is alive.

@@ -13,6 +13,7 @@
 #include "bench/game_rig.h"
 #include "bench/gl_window.h"
 #include "bench/timing.h"
+#include "bench/worst_frame.h"
 #include "engine/gles2/gles2_renderer.h"
 
 namespace {
@@ -61,5 +62,41 @@ void BM_BusiestFrame_Gles2(benchmark::State& state, bool finish_in_frame) {
 }
 BENCHMARK_CAPTURE(BM_BusiestFrame_Gles2, submit, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BusiestFrame_Gles2, finish, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The worst whole-frame state (bench/worst_frame.h) the same way: it holds while the task
+// waits for the player, so it is reached once.
+void BM_WorstWholeFrame_Gles2(benchmark::State& state, bool finish_in_frame) {
+  std::string error;
+  if (!bench::use_game_context(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  bench::QuietLog log;
+  gles2::Gles2Renderer renderer(log);
+  {
+    bench::GameRig rig(renderer);
+    rig.after_frame = [] { bench::present_game_frame(); };
+    if (!bench::build_worst_whole_frame_state(rig, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    rig.frames(1);  // draws it once untimed: the textures reach the GPU, shader variants are built
+    std::size_t quads = 0, draw_calls = 0;
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      rig.director().main_loop(bench::GameRig::kFrame);
+      if (finish_in_frame) bench::gl_finish();
+      state.SetIterationTime(seconds_since(t0));
+      bench::present_game_frame();
+      quads = std::max<std::size_t>(quads, static_cast<std::size_t>(renderer.last_frame_stats().quads));
+      draw_calls = std::max<std::size_t>(draw_calls, static_cast<std::size_t>(renderer.last_frame_stats().draw_calls));
+    }
+    if (!bench::still_worst(rig.director())) state.SkipWithError("the finale left its task while measured");
+    state.counters["quads"] = static_cast<double>(quads);
+    state.counters["draw_calls"] = static_cast<double>(draw_calls);
+  }
+}
+BENCHMARK_CAPTURE(BM_WorstWholeFrame_Gles2, submit, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WorstWholeFrame_Gles2, finish, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

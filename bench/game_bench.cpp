@@ -303,6 +303,12 @@ void BM_MemoryAfterEachLevel(benchmark::State& state, bool trim) {
     rig.after_frame = [&] {
       if (!won_in || rig.director().running_scene() == won_in) return;
       won_in = nullptr;
+      // The rig runs thousands of times faster than real time, so at the swap the new screen's
+      // images are still on the worker (3 to 7 of them, up to 3 MiB each), and how many depends
+      // on the thread's luck. At the game's own pace they arrive within a few frames: the reading
+      // is of the new screen whole, as the real desktop process shows it
+      // (desktop_memory_bench measures that process itself).
+      rig.director().textures().finish_decoding();
       raw_rss.push_back(bench::resident_mib());
       rss.push_back(trim ? bench::trimmed_resident_mib() : raw_rss.back());
       textures.push_back(static_cast<double>(renderer.texture_bytes()) / (1024.0 * 1024.0));

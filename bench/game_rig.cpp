@@ -22,7 +22,7 @@ GameRig::~GameRig() {
 void GameRig::frames(int n) {
   for (int i = 0; i < n; ++i) {
     ++frame_count_;
-    session_->step(kFrame);
+    session_->step(kFrame, draw_frames);
     if (after_frame) after_frame();
   }
 }

@@ -68,6 +68,8 @@ class GameRig final : public kit::ReplayHost {
 
   // Runs after every frame the rig advances (a GPU benchmark presents and waits there).
   std::function<void()> after_frame;
+  // False skips the frames' draws, as a fast replay does (drawing changes no game state).
+  bool draw_frames = true;
 
   // kit::ReplayHost
   kit::GameSession& session() override { return *session_; }

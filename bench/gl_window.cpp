@@ -14,6 +14,8 @@ bool init_video(std::string* error) {
 
 void gl_finish() { glFinish(); }
 
+void release_sdl_context() { SDL_GL_MakeCurrent(game_window().sdl(), nullptr); }
+
 void present_game_frame() {
   game_window().swap();
   glFinish();
@@ -39,6 +41,7 @@ SdlRendererWindow::SdlRendererWindow(int width, int height) {
     error_ = std::string("SDL_CreateRenderer: ") + SDL_GetError();
     return;
   }
+  batching_ = SDL_GetHintBoolean(SDL_HINT_RENDER_BATCHING, SDL_FALSE) == SDL_TRUE;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) driver_ = info.name;
 }

@@ -25,12 +25,16 @@ class SdlRendererWindow {
   SDL_Renderer* renderer() const { return renderer_; }
   // The driver SDL picked ("opengles2" when it could).
   const std::string& driver() const { return driver_; }
+  // Whether SDL took the batching hint when it made the renderer (it is off by default once a
+  // driver is named).
+  bool batching() const { return batching_; }
   void present_and_wait();
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::string driver_;
+  bool batching_ = false;
   std::string error_;
 };
 
@@ -47,5 +51,9 @@ bool use_game_context(std::string* error);
 
 // Waits for the current context's GPU work (glFinish).
 void gl_finish();
+
+// Leaves no SDL context current on this thread, so a context of another window system (SFML's
+// GLX one) can be made current: GL's dispatcher refuses two systems' contexts at once.
+void release_sdl_context();
 
 }  // namespace dusk::bench

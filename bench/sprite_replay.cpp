@@ -2,42 +2,93 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <unordered_map>
 
 #include "bench/busiest_frame.h"
 #include "bench/game_rig.h"
 #include "bench/gl_window.h"
+#include "bench/worst_frame.h"
 
 namespace dusk::bench {
+
+namespace {
+// The quads with their textures' pixels, ids renumbered 1.. in order of first use.
+SpriteFrame capture(const PixelKeepingRenderer& renderer, const std::vector<DrawQuad>& quads) {
+  SpriteFrame out;
+  std::unordered_map<TextureId, TextureId> remap;
+  for (DrawQuad q : quads) {
+    if (q.texture != 0) {
+      auto [it, fresh] = remap.try_emplace(q.texture, static_cast<TextureId>(out.textures.size() + 1));
+      if (fresh) out.textures.push_back(*renderer.pixels(q.texture));
+      q.texture = it->second;
+    }
+    out.quads.push_back(q);
+  }
+  return out;
+}
+}  // namespace
 
 const SpriteFrame& busiest_sprites(std::string* error) {
   static std::string capture_error;
   static const SpriteFrame frame = [] {
-    SpriteFrame out;
-    PixelKeepingRenderer capture;
-    GameRig rig(capture);
+    PixelKeepingRenderer renderer;
+    GameRig rig(renderer);
     game::FinaleScene* f = build_busiest_state(rig, &capture_error);
-    if (!f) return out;
+    if (!f) return SpriteFrame{};
     std::vector<DrawQuad> best;
     while (still_busiest(*f)) {
       rig.frames(1);
-      if (capture.last_frame().size() > best.size()) best = capture.last_frame();
+      if (renderer.last_frame().size() > best.size()) best = renderer.last_frame();
     }
-    std::unordered_map<TextureId, TextureId> remap;
-    for (DrawQuad q : best) {
-      if (q.texture != 0) {
-        auto [it, fresh] = remap.try_emplace(q.texture, static_cast<TextureId>(out.textures.size() + 1));
-        if (fresh) out.textures.push_back(*capture.pixels(q.texture));
-        q.texture = it->second;
-      }
-      out.quads.push_back(q);
-    }
+    SpriteFrame out = capture(renderer, best);
     if (out.quads.empty() && capture_error.empty()) capture_error = "the busiest frame drew nothing";
     return out;
   }();
   *error = capture_error;
   return frame;
+}
+
+const SpriteFrame& worst_whole_frame_sprites(std::string* error) {
+  static std::string capture_error;
+  static const SpriteFrame frame = [] {
+    PixelKeepingRenderer renderer;
+    GameRig rig(renderer);
+    if (!build_worst_whole_frame_state(rig, &capture_error)) return SpriteFrame{};
+    rig.frames(1);
+    SpriteFrame out = capture(renderer, renderer.last_frame());
+    if (out.quads.empty() && capture_error.empty()) capture_error = "the worst whole frame drew nothing";
+    return out;
+  }();
+  *error = capture_error;
+  return frame;
+}
+
+PictureDiff compare_pictures(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  PictureDiff d;
+  d.pixels = std::max(a.size(), b.size()) / 4;
+  if (a.size() != b.size()) {
+    d.max_channel_diff = 255;
+    d.differing_pixels = d.pixels;
+    return d;
+  }
+  for (std::size_t i = 0; i + 3 < a.size(); i += 4) {
+    int worst = 0;
+    for (std::size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int{a[i + c]} - int{b[i + c]}));
+    if (worst > 0) ++d.differing_pixels;
+    d.max_channel_diff = std::max(d.max_channel_diff, worst);
+  }
+  return d;
+}
+
+bool same_picture(const PictureDiff& d) {
+  return d.pixels > 0 && d.max_channel_diff <= 2 && d.differing_pixels * 1000 <= d.pixels;
+}
+
+std::string describe(const PictureDiff& d) {
+  return "max channel difference " + std::to_string(d.max_channel_diff) + "/255 on " +
+         std::to_string(d.differing_pixels) + " of " + std::to_string(d.pixels) + " pixels";
 }
 
 // ---- GLES2
@@ -148,6 +199,12 @@ void SdlReplay::draw_frame() {
     SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
   }
   SDL_RenderFlush(renderer_);
+}
+
+std::vector<std::uint8_t> SdlReplay::read_pixels(int width, int height) const {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) != 0) out.clear();
+  return out;
 }
 
 }  // namespace dusk::bench

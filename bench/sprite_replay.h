@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,25 @@ struct SpriteFrame {
 // Captured once per process, from the frame of the busiest stretch with the most quads.
 // Empty, with the reason in `error`, when the busiest state cannot be reached.
 const SpriteFrame& busiest_sprites(std::string* error);
+using FrameSource = const SpriteFrame& (*)(std::string* error);
+
+// The same for the worst whole-frame state (bench/worst_frame.h): the frame right after it is
+// reached.
+const SpriteFrame& worst_whole_frame_sprites(std::string* error);
+
+// How far two read-back frames (top-down RGBA of one size) are apart. Only colour counts: the
+// window's alpha channel is never shown, and each renderer's blend writes its own there.
+struct PictureDiff {
+  int max_channel_diff = 0;  // 0..255 over R, G and B
+  std::size_t differing_pixels = 0;
+  std::size_t pixels = 0;
+};
+PictureDiff compare_pictures(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+// The same picture up to the rounding another GL pipeline may give: at most 2/255 on a channel,
+// on at most 0.1 % of the pixels. (SFML's fixed-function path on llvmpipe rounds a few hundred
+// pixels of the particles 1/255 off the game's shader, and a couple 2/255.)
+bool same_picture(const PictureDiff& d);
+std::string describe(const PictureDiff& d);
 
 // The frame on the game's renderer; needs the game window's context current.
 class Gles2Replay {
@@ -67,6 +88,8 @@ class SdlReplay {
   SdlReplay(const SpriteFrame& frame, SDL_Renderer* renderer, int window_h);
   ~SdlReplay();
   void draw_frame();
+  // The frame just drawn, top-down RGBA; call before presenting.
+  std::vector<std::uint8_t> read_pixels(int width, int height) const;
   std::size_t quads() const { return copies_.size(); }
 
  private:

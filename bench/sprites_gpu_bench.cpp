@@ -35,6 +35,8 @@ void BM_SameSprites_Gles2(benchmark::State& state, Gles2Variant variant) {
   bench::Gles2Replay replay(frame, log, variant == Gles2Variant::kOneTexture);
   if (variant == Gles2Variant::kClearOnly) replay.clear_quads();
   if (variant == Gles2Variant::kTinyQuads) replay.shrink_quads();
+  replay.draw_frame();  // the driver builds its shader variants on the first draws: not timed
+  bench::present_game_frame();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     replay.draw_frame();
@@ -67,6 +69,10 @@ bench::SdlRendererWindow* sdl_ready(benchmark::State& state) {
     state.SkipWithError(w.error().c_str());
     return nullptr;
   }
+  if (!w.batching()) {
+    state.SkipWithError("SDL's renderer was made without batching");
+    return nullptr;
+  }
   return &w;
 }
 
@@ -80,6 +86,8 @@ void BM_SameSprites_Sdl(benchmark::State& state, bool finish_in_frame) {
   bench::SdlRendererWindow* w = sdl_ready(state);
   if (!w) return;
   bench::SdlReplay replay(frame, w->renderer(), bench::kWindowH);
+  replay.draw_frame();  // not timed, as above
+  w->present_and_wait();
   for (auto _ : state) {
     const auto t0 = Clock::now();
     replay.draw_frame();
@@ -95,9 +103,9 @@ BENCHMARK_CAPTURE(BM_SameSprites_Sdl, finish, true)->UseManualTime()->Unit(bench
 
 // One iteration is a frame through each renderer; the time reported is their sum, the
 // counters split it and give GLES2 / SDL (below 1: the game's renderer is faster).
-void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bool finish_in_frame) {
+void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bench::FrameSource source, bool finish_in_frame) {
   std::string error;
-  const bench::SpriteFrame& frame = bench::busiest_sprites(&error);
+  const bench::SpriteFrame& frame = source(&error);
   if (frame.quads.empty() || !bench::use_game_context(&error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -108,6 +116,20 @@ void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bool finish_in_frame) 
   bench::game_window().make_current();
   bench::Gles2Replay gles2(frame, log);
   bench::SdlReplay sdl(frame, w->renderer(), bench::kWindowH);
+
+  // Both must draw the same picture, or the times compare different work.
+  gles2.draw_frame();
+  const auto ours = gles2::read_pixels_top_down(bench::kWindowW, bench::kWindowH);
+  bench::present_game_frame();
+  sdl.draw_frame();
+  const bench::PictureDiff diff = bench::compare_pictures(ours, sdl.read_pixels(bench::kWindowW, bench::kWindowH));
+  w->present_and_wait();
+  state.counters["max_diff"] = diff.max_channel_diff;
+  state.counters["diff_pixels"] = static_cast<double>(diff.differing_pixels);
+  if (!bench::same_picture(diff)) {
+    state.SkipWithError(("SDL2 drew another picture: " + bench::describe(diff)).c_str());
+    return;
+  }
   double gles2_total = 0, sdl_total = 0;
   for (auto _ : state) {
     bench::game_window().make_current();
@@ -133,7 +155,18 @@ void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bool finish_in_frame) 
   if (sdl_total > 0) state.counters["gles2_over_sdl"] = gles2_total / sdl_total;
   state.SetLabel(w->driver());
 }
-BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, submit, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, finish, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The busiest submission state, then the worst whole-frame state (bench/worst_frame.h).
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, submit, bench::busiest_sprites, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, finish, bench::busiest_sprites, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, worst_submit, bench::worst_whole_frame_sprites, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SameSprites_Gles2OverSdl, worst_finish, bench::worst_whole_frame_sprites, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

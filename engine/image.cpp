@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/png.h"
 
 namespace dusk {
 
@@ -19,57 +20,32 @@ using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
 File open_file(const std::string& path) { return File(std::fopen(path.c_str(), "rb"), &std::fclose); }
 
-// stb_image reports terse codes ("bad png sig", "outofmem"); the log gets words.
-std::string decoder_reason() {
+// stb_image's inflater reports terse codes ("bad dist", "outofmem"); the log gets words.
+std::string inflate_reason() {
   const char* code = stbi_failure_reason();
-  if (!code) return "undecodable image data";
+  if (!code) return "corrupt compressed image data";
   const std::string_view c(code);
   struct Reason {
     std::string_view code, text;
   };
   static constexpr Reason kReasons[] = {
-      {"unknown image type", "not an image format the game reads"},
-      {"bad png sig", "not a PNG file"},
       {"outofmem", "out of memory while decoding"},
-      {"too large", "image too large"},
-      {"bad zlib header", "corrupt compressed image data"},
+      {"bad zlib header", "corrupt compressed image data (zlib header)"},
+      {"no preset dict", "corrupt compressed image data (zlib header)"},
+      {"bad compression", "corrupt compressed image data (zlib header)"},
       {"bad huffman code", "corrupt compressed image data"},
       {"bad codelengths", "corrupt compressed image data"},
       {"bad dist", "corrupt compressed image data"},
-      {"read past buffer", "image data cut short"},
-      {"outofdata", "image data cut short"},
-      {"not enough pixels", "image data cut short"},
-      {"no IDAT", "PNG without image data"},
-      {"first not IHDR", "PNG without IHDR"},
-      {"0-pixel image", "image with no pixels"},
+      {"zlib corrupt", "corrupt compressed image data"},
+      {"read past buffer", "compressed image data cut short"},
+      {"output buffer limit", "more image data than its header's size"},
   };
   for (const Reason& r : kReasons)
     if (c == r.code) return std::string(r.text);
-  return "corrupt image data (" + printable(c, 60) + ")";
+  return "corrupt compressed image data (" + printable(c, 60) + ")";
 }
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-// Every image the game ships is a PNG, so no other decoder is ever handed a file. Each chunk
-// must fit in the file: the decoder sizes its buffers from the lengths chunks claim, and a
-// few bytes claiming a 2 GB chunk would otherwise cost 2 GB.
-std::optional<std::string> check_png_layout(const std::uint8_t* data, std::size_t size) {
-  if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) return "not a PNG file";
-  std::size_t at = 8;
-  while (at < size) {
-    if (size - at < 12) return "PNG chunk cut short";
-    const std::uint32_t length = static_cast<std::uint32_t>(data[at]) << 24 |
-                                 static_cast<std::uint32_t>(data[at + 1]) << 16 |
-                                 static_cast<std::uint32_t>(data[at + 2]) << 8 | data[at + 3];
-    if (length > size - at - 12) return "PNG chunk longer than the file";
-    // Legal, but no encoder writes one, and the decoder copies from it through a null buffer.
-    if (length == 0 && std::memcmp(data + at + 4, "IDAT", 4) == 0) return "PNG with an empty image data chunk";
-    const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
-    at += 12 + static_cast<std::size_t>(length);
-    if (end) break;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -119,30 +95,50 @@ std::optional<Image> decode_image_memory(const std::uint8_t* data, std::size_t s
     if (error) *error = "file over 2 GB";
     return std::nullopt;
   }
-  if (auto bad = check_png_layout(data, size)) {
+  // Every image the game ships is a PNG, and all of it is checked before a pixel is made.
+  PngLayout layout;
+  if (auto bad = read_png_layout(data, size, &layout)) {
     if (error) *error = *bad;
     return std::nullopt;
   }
-  const int length = static_cast<int>(size);
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &w, &h, &channels)) {
-    if (error) *error = decoder_reason();
-    return std::nullopt;
-  }
-  if (auto too_big = check_image_size(w, h, limits)) {
+  if (auto too_big = check_image_size(static_cast<int>(layout.width), static_cast<int>(layout.height), limits)) {
     if (error) *error = *too_big;
     return std::nullopt;
   }
-  stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-  if (!pixels) {
-    if (error) *error = decoder_reason();
+  const std::uint64_t expected = png_inflated_size(layout);
+  if (expected > static_cast<std::uint64_t>(INT32_MAX) || layout.zlib_size < 6) {
+    if (error) *error = expected > INT32_MAX ? "image too large" : "compressed image data cut short";
     return std::nullopt;
   }
+  // The buffer is exactly what the header implies: a stream that would inflate to more stops
+  // there, and one that ends early leaves it short.
+  std::vector<std::uint8_t> inflated(static_cast<std::size_t>(expected));
+  const int got =
+      stbi_zlib_decode_buffer(reinterpret_cast<char*>(inflated.data()), static_cast<int>(expected),
+                              reinterpret_cast<const char*>(layout.zlib), static_cast<int>(layout.zlib_size));
+  if (got < 0) {
+    if (error) *error = inflate_reason();
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(got) != expected) {
+    if (error) {
+      char buf[128];
+      std::snprintf(buf, sizeof buf, "PNG image data cut short (%d of %llu bytes)", got,
+                    static_cast<unsigned long long>(expected));
+      *error = buf;
+    }
+    return std::nullopt;
+  }
+  // The stream's own checksum closes the IDAT data: the CRCs only say the chunks were copied
+  // as written, this says the encoder's output is whole.
+  const std::uint8_t* tail = layout.zlib + layout.zlib_size - 4;
+  const std::uint32_t adler = static_cast<std::uint32_t>(tail[0]) << 24 | static_cast<std::uint32_t>(tail[1]) << 16 |
+                              static_cast<std::uint32_t>(tail[2]) << 8 | tail[3];
   Image img;
-  img.width = w;
-  img.height = h;
-  img.rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  stbi_image_free(pixels);
+  if (auto bad = png_expand(layout, std::move(inflated), adler, &img)) {
+    if (error) *error = *bad;
+    return std::nullopt;
+  }
   return img;
 }
 

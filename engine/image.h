@@ -24,8 +24,9 @@ struct ImageLimits {
 // Null when the size is acceptable, else why not (for the log).
 std::optional<std::string> check_image_size(int width, int height, const ImageLimits& limits);
 
-// Decodes a PNG to RGBA8 after checking its chunk layout and the size its header gives
-// against `limits`. `error` gets a readable reason on failure.
+// Decodes a PNG to RGBA8 after checking the size its header gives against `limits`. A file
+// that is not whole (a chunk's CRC, the chunk order, the zlib checksum, the amount of image
+// data) is refused: `error` gets a readable reason on failure.
 std::optional<Image> decode_image_file(const std::string& path, const ImageLimits& limits, std::string* error);
 // The same for a file already in memory.
 std::optional<Image> decode_image_memory(const std::uint8_t* data, std::size_t size, const ImageLimits& limits,

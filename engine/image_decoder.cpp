@@ -1,5 +1,6 @@
 #include "engine/image_decoder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace dusk {
@@ -27,6 +28,14 @@ std::uint64_t ImageDecoder::submit(std::string path, ImageLimits limits) {
   return ticket;
 }
 
+std::size_t ImageDecoder::cancel(const std::vector<std::uint64_t>& tickets) {
+  std::lock_guard lock(mutex_);
+  const std::size_t dropped = std::erase_if(
+      jobs_, [&](const Job& j) { return std::find(tickets.begin(), tickets.end(), j.ticket) != tickets.end(); });
+  if (jobs_.empty() && !busy_) idle_.notify_all();
+  return dropped;
+}
+
 std::vector<ImageDecoder::Result> ImageDecoder::take_finished() {
   std::lock_guard lock(mutex_);
   return std::exchange(done_, {});
@@ -34,13 +43,24 @@ std::vector<ImageDecoder::Result> ImageDecoder::take_finished() {
 
 void ImageDecoder::wait_idle() {
   std::unique_lock lock(mutex_);
+  ++waiting_;
+  wake_.notify_one();  // a held worker goes on for a waiter
   idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  --waiting_;
+}
+
+void ImageDecoder::set_held(bool held) {
+  {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+  }
+  wake_.notify_one();
 }
 
 void ImageDecoder::run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+    wake_.wait(lock, [this] { return stop_ || (!jobs_.empty() && (!held_ || waiting_ > 0)); });
     if (stop_) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();

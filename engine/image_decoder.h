@@ -30,10 +30,18 @@ class ImageDecoder {
   ImageDecoder& operator=(const ImageDecoder&) = delete;
 
   std::uint64_t submit(std::string path, ImageLimits limits);
+  // Drops the files of these tickets that the worker has not started, so an image nobody
+  // wants any more is neither decoded nor held; one already in hand still ends in
+  // take_finished(). Returns how many were dropped.
+  std::size_t cancel(const std::vector<std::uint64_t>& tickets);
   // Everything decoded since the last call, in submission order.
   std::vector<Result> take_finished();
   // Blocks until every submitted file is decoded (tests; a host that must show a frame whole).
+  // Overrides a hold while it waits.
   void wait_idle();
+  // While held the worker starts no new file, so a test can look at frames whose images are
+  // still waiting; the queue and the results are kept.
+  void set_held(bool held);
 
  private:
   void run();
@@ -50,6 +58,8 @@ class ImageDecoder {
   std::uint64_t next_ticket_ = 1;
   bool busy_ = false;
   bool stop_ = false;
+  bool held_ = false;
+  int waiting_ = 0;     // callers in wait_idle
   std::thread thread_;  // last: starts once the rest exists
 };
 

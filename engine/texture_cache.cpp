@@ -362,6 +362,10 @@ void TextureCache::upload_decoded() {
   }
 }
 
+void TextureCache::hold_decoding(bool held) {
+  if (decoder_) decoder_->set_held(held);
+}
+
 void TextureCache::finish_decoding() {
   if (!decoder_) return;
   decoder_->wait_idle();
@@ -403,6 +407,23 @@ void TextureCache::release_unused() {
     }
   }
   for (const std::string& name : drop) named_.erase(name);
+  cancel_unwanted_decodes();
+}
+
+void TextureCache::cancel_unwanted_decodes() {
+  if (!decoder_) return;
+  // A screen left before its images arrived: the worker skips what no one holds now, so a
+  // backlog of gone screens never stands between the next screen and its pixels.
+  std::vector<std::uint64_t> gone;
+  for (auto it = decoding_.begin(); it != decoding_.end();) {
+    if (it->second.expired()) {
+      gone.push_back(it->first);
+      it = decoding_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!gone.empty()) decoder_->cancel(gone);
 }
 
 std::size_t TextureCache::cached_bytes() const {
@@ -414,21 +435,46 @@ std::size_t TextureCache::cached_bytes() const {
   return total;
 }
 
+void TextureCache::redecode_on_worker(const TexturePtr& tex) {
+  tex->pending = true;
+  ++loads_[tex->file];
+  decoding_[decoder_->submit(path_of(tex->file), image_limits())] = tex;
+}
+
 void TextureCache::reload_all() {
-  // The old GPU names died with the context: forget them without deleting. Images still on
-  // the worker upload into the new context when they arrive.
+  // The old GPU names died with the context: forget them without deleting. What a scene
+  // shows is decoded again at once, so the first frame after the restore is whole; with the
+  // worker on, cached images no scene holds go back to it and upload when they arrive, as do
+  // images that were still on it.
+  const bool worker = decoder_ && renderer_.wants_pixels();
+  std::vector<bool> page_shown(pages_.size(), false);
+  for (const auto& [name, tex] : named_) {
+    if (!tex->page || tex.use_count() == 1) continue;
+    const auto it = std::find(pages_.begin(), pages_.end(), tex->page);
+    if (it != pages_.end()) page_shown[static_cast<std::size_t>(it - pages_.begin())] = true;
+  }
+  for (auto& w : generated_) {
+    if (auto tex = w.lock();
+        tex && tex->spare_page >= 0 && static_cast<std::size_t>(tex->spare_page) < page_shown.size())
+      page_shown[static_cast<std::size_t>(tex->spare_page)] = true;
+  }
   for (auto& [name, tex] : named_) {
     if (tex->page || tex->pending) continue;
     tex->id = 0;
-    upload(*tex);
+    if (worker && !tex->placeholder && tex.use_count() == 1) {
+      redecode_on_worker(tex);
+    } else {
+      upload(*tex);
+    }
   }
   for (std::size_t i = 0; i < pages_.size(); ++i) {
-    TexturePtr slot = std::move(pages_[i]);
-    if (!slot) continue;
-    if (slot->pending) {
-      pages_[i] = std::move(slot);
+    if (!pages_[i] || pages_[i]->pending) continue;
+    if (worker && !pages_[i]->placeholder && !page_shown[i]) {
+      pages_[i]->id = 0;
+      redecode_on_worker(pages_[i]);
       continue;
     }
+    TexturePtr slot = std::move(pages_[i]);
     // Re-decoded in place, so every frame keeps pointing at the same page object.
     slot->id = 0;
     std::string error;

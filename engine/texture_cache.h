@@ -68,7 +68,8 @@ class TextureCache {
 
   // Drops what no scene holds beyond the budget, least recently used first (at each scene swap).
   void release_unused();
-  // Re-creates every live texture's GPU object from its source (after a context loss).
+  // Re-creates every live texture's GPU object from its source (after a context loss): what
+  // scenes hold at once, cached images no scene holds on the worker when it is on.
   void reload_all();
 
   // How much decoded image memory no scene holds may stay cached; 0 (the default) releases
@@ -80,8 +81,10 @@ class TextureCache {
   void upload_decoded();
   // Waits for the worker and uploads everything (tests, and a host about to take a screenshot).
   void finish_decoding();
-  // Images handed out whose pixels are still on the worker.
+  // Images handed out whose pixels are still on the worker (or decoded, not yet uploaded).
   std::size_t decoding_count() const { return decoding_.size(); }
+  // Tests: the worker starts no new file while held (finish_decoding still completes).
+  void hold_decoding(bool held);
 
   std::size_t cached_count() const { return named_.size(); }
   // Decoded bytes of every cached or live named image and page.
@@ -97,6 +100,8 @@ class TextureCache {
 
  private:
   void upload(Texture& t);
+  // Reads `tex`'s file again on the worker; its pixels upload when they arrive.
+  void redecode_on_worker(const TexturePtr& tex);
   // Loads the named file into `t`, or says why it cannot.
   bool load_file(Texture& t, std::string* error);
   void upload_pixels(Texture& t, const std::uint8_t* rgba);
@@ -108,6 +113,7 @@ class TextureCache {
   TexturePtr page(int number);
   void blit_spares(int page_number);
   void upload_spare(const Texture& t);
+  void cancel_unwanted_decodes();
 
   Renderer& renderer_;
   Log& log_;

@@ -281,6 +281,35 @@ JNIEXPORT jstring JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_native
   return nullptr;
 }
 
+// Images of the running screens whose pixels are still on the decoding thread, or decoded and
+// not yet uploaded (the next frame uploads them).
+JNIEXPORT jint JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugDecodingCount(JNIEnv*, jclass) {
+  LibraryState& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.app ? static_cast<jint>(s.app->director().textures().decoding_count()) : 0;
+}
+
+// While held the decoding thread starts no new file, so a test can look at the frames of a
+// screen whose images are all still waiting.
+JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugHoldDecoding(JNIEnv*, jclass,
+                                                                                               jboolean held) {
+  run_entry("nativeDebugHoldDecoding",
+            [held](NativeApp& app) { app.director().textures().hold_decoding(held == JNI_TRUE); });
+}
+
+// Benchmarks: off, every image is decoded in the frame that builds its screen (what was there).
+JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugSetDecodingThread(JNIEnv*, jclass,
+                                                                                                    jboolean on) {
+  run_entry("nativeDebugSetDecodingThread",
+            [on](NativeApp& app) { app.director().textures().set_decoding_thread(on == JNI_TRUE); });
+}
+
+// Waits for the decoding thread (a hold gives way) and uploads all it made, as the desktop does
+// before a screenshot; the next frame then shows the screen whole.
+JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugFinishDecoding(JNIEnv*, jclass) {
+  run_entry("nativeDebugFinishDecoding", [](NativeApp& app) { app.director().textures().finish_decoding(); });
+}
+
 // Every log line since the last call, one a line.
 JNIEXPORT jstring JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugTakeLog(JNIEnv* env, jclass) {
   LibraryState& s = state();

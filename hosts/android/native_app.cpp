@@ -46,8 +46,13 @@ NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, JavaClasses classes
                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
   log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),
              session_.director().assets_dir().c_str());
-  // Going back to a screen decodes nothing again while its images fit the budget.
-  session_.director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
+  // A screen opens within its frame: its new images are decoded on the engine's worker and
+  // uploaded here, on the GL thread, by later frames. Going back to a screen decodes nothing
+  // again while its images fit the budget. The worker lives as long as this object, that is
+  // for the process: a lost context or a new activity only re-creates GL objects.
+  TextureCache& textures = session_.director().textures();
+  textures.set_decoding_thread(true);
+  textures.set_budget_mib(kDeviceTextureBudgetMiB);
 }
 
 void NativeApp::surface_created(int width, int height) {

@@ -81,6 +81,7 @@ void DesktopGame::run_interactive() {
     }
     if (drew) {
       window_.swap();
+      report_new_screen();
     } else {
       SDL_Delay(1);
     }
@@ -130,6 +131,7 @@ void DesktopGame::frames(int n) {
         glFinish();
         unfinished_frames_ = 0;
       }
+      report_new_screen();
     }
     if (pace_replays_) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
@@ -254,6 +256,18 @@ void DesktopGame::tell_service(std::string_view on_a_phone) {
 void DesktopGame::restore_title() {
   SDL_SetWindowTitle(window_.sdl(), kTitle);
   title_back_at_ = 0;
+}
+
+// Once the frame that brought a new screen is shown: the old screen and whatever the texture
+// cache let go of with it are gone by then.
+void DesktopGame::report_new_screen() {
+  if (!memory_report_.on()) return;
+  const Scene* now = session_.director().running_scene();
+  if (!now || now == reported_scene_) return;
+  reported_scene_ = now;
+  const Layer* layer = session_.layer();
+  memory_report_.screen_shown(static_cast<double>(session_.director().frames()) * kFrame,
+                              layer ? layer->class_name() : std::string_view("-"));
 }
 
 void DesktopGame::print(std::string_view kind, std::string_view text) {

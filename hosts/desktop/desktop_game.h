@@ -15,6 +15,7 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/input_mapper.h"
+#include "hosts/desktop/memory_report.h"
 #include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_gl_window.h"
 #include "hosts/kit/game_session.h"
@@ -81,6 +82,7 @@ class DesktopGame final : public kit::ReplayHost {
   void exit_dialog();
   void tell_service(std::string_view on_a_phone);
   void restore_title();
+  void report_new_screen();
 
   SdlGlWindow& window_;
   Log& log_;
@@ -97,7 +99,9 @@ class DesktopGame final : public kit::ReplayHost {
   bool replaying_ = false;
   int unfinished_frames_ = 0;
   std::function<QuitAnswer()> ask_quit_;
-  Uint64 title_back_at_ = 0;  // SDL ticks at which the window's own title returns; 0: it is shown
+  MemoryReport memory_report_;
+  const Scene* reported_scene_ = nullptr;  // the screen the memory report last named
+  Uint64 title_back_at_ = 0;               // SDL ticks at which the window's own title returns; 0: it is shown
 };
 
 }  // namespace dusk::desktop

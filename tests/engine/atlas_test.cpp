@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <string>
+#include <thread>
 
+#include "engine/image_decoder.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "tests/engine/engine_fixture.h"
@@ -232,6 +237,118 @@ TEST(DecodingThread, AScreenLaysOutAtOnceAndItsImagesFollow) {
   for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(q.texture, 0u);
   cache.set_decoding_thread(false);
   EXPECT_FALSE(late->texture().pending);
+}
+
+TEST(DecodingThread, AHeldWorkerDecodesNothingUntilSomeoneWaitsForIt) {
+  World world(true);
+  world.assets.write_png("a.png", 8, 8, 0x102030ff);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.hold_decoding(true);
+  TestLayer* layer = run_test_scene(world.director());
+  Sprite* a = layer->add_child(Sprite::create(world.director(), "a.png"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  world.frames(3);
+  EXPECT_EQ(cache.decoding_count(), 1u);
+  EXPECT_TRUE(a->texture().pending);
+  EXPECT_TRUE(world.renderer.quads.empty());
+  // Waiting overrides the hold, so a host that must show a frame whole never hangs on it.
+  cache.finish_decoding();
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  EXPECT_FALSE(a->texture().pending);
+  cache.set_decoding_thread(false);
+}
+
+TEST(DecodingThread, ImagesOfAScreenLeftBeforeTheyArriveAreNotDecoded) {
+  World world(true);
+  constexpr int kImages = 24;
+  for (int i = 0; i < kImages; ++i) world.assets.write_png("i" + std::to_string(i) + ".png", 128, 128, 0x804020ff);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.hold_decoding(true);  // the worker reaches none of them before the screen is left
+  MadeScene left = make_scene(world.director());
+  for (int i = 0; i < kImages; ++i)
+    left.layer->add_child(Sprite::create(world.director(), "i" + std::to_string(i) + ".png"));
+  world.director().run_with_scene(std::move(left.scene));
+  MadeScene next = make_scene(world.director());
+  next.layer->add_child(Sprite::create(world.director(), "b.png"));
+  world.director().replace_scene(std::move(next.scene));
+  world.frames(1);
+  // Whatever the worker had not reached is dropped at the swap; only the new screen waits.
+  EXPECT_EQ(cache.decoding_count(), 1u);
+  // An image asked for again is decoded afresh.
+  Sprite* again = next.layer->add_child(Sprite::create(world.director(), "i0.png"));
+  cache.finish_decoding();
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  ASSERT_FALSE(again->texture().pending);
+  EXPECT_FALSE(again->texture().placeholder);
+  const auto* rec = world.renderer.texture(again->texture().id);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(rec->rgba.begin(), rec->rgba.begin() + 4),
+            (std::vector<std::uint8_t>{0x80, 0x40, 0x20, 0xff}));
+  EXPECT_EQ(world.log.count_containing("image:"), 0);
+}
+
+TEST(ImageDecoderCancel, DroppedFilesNeverArriveAndTheRestDo) {
+  TempAssets assets;
+  std::vector<std::uint64_t> tickets;
+  ImageDecoder decoder;
+  decoder.set_held(true);
+  for (int i = 0; i < 16; ++i) {
+    assets.write_png("d" + std::to_string(i) + ".png", 64, 64, 0x102030ff);
+    tickets.push_back(decoder.submit((assets.dir() / ("d" + std::to_string(i) + ".png")).string(), ImageLimits{}));
+  }
+  const std::vector<std::uint64_t> odd = {tickets[1], tickets[3], tickets[5], tickets[7], tickets[9], tickets[15]};
+  EXPECT_EQ(decoder.cancel(odd), odd.size());
+  EXPECT_EQ(decoder.cancel(odd), 0u) << "dropped twice";
+  decoder.wait_idle();  // returns although dropped files never run
+  const auto results = decoder.take_finished();
+  ASSERT_EQ(results.size(), tickets.size() - odd.size());
+  for (const auto& r : results) {
+    EXPECT_TRUE(r.image.has_value()) << r.error;
+    EXPECT_EQ(std::count(odd.begin(), odd.end(), r.ticket), 0) << "a dropped file arrived after all";
+  }
+}
+
+TEST(DecodingThread, AContextRestoreRedecodesWhatIsShownAtOnceAndTheCachedRestOnTheWorker) {
+  World world(true);
+  write_atlas(world.assets);
+  world.assets.write_png("shown.png", 12, 12, 0x445566ff);
+  world.assets.write_png("kept.png", 10, 10);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.set_budget_mib(1);
+  // kept.png and the page (through f1) were shown by the first screen and stay cached.
+  TestLayer* first = run_test_scene(world.director());
+  first->add_child(Sprite::create(world.director(), "kept.png"));
+  first->add_child(Sprite::create(world.director(), "f1.png"));
+  cache.finish_decoding();
+  world.frames(1);
+  MadeScene second = make_scene(world.director());
+  Sprite* shown = second.layer->add_child(Sprite::create(world.director(), "shown.png"));
+  world.director().replace_scene(std::move(second.scene));
+  world.frames(1);
+  cache.finish_decoding();
+
+  world.renderer.invalidate_state();
+  world.director().reload_all_textures();
+  EXPECT_FALSE(shown->texture().pending);
+  EXPECT_NE(world.renderer.texture(shown->texture().id), nullptr) << "the shown image is in the new context";
+  EXPECT_EQ(cache.decoding_count(), 2u) << "kept.png and the page went to the worker";
+  cache.finish_decoding();
+  for (const char* file : {"shown.png", "kept.png", "atlas-0.png"}) EXPECT_EQ(cache.load_count(file), 2) << file;
+  // Both arrived in the new context: the first screen comes back without reading a file.
+  MadeScene again = make_scene(world.director());
+  again.layer->add_child(Sprite::create(world.director(), "kept.png"));
+  again.layer->add_child(Sprite::create(world.director(), "f1.png"));
+  world.director().replace_scene(std::move(again.scene));
+  world.frames(1);
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  ASSERT_EQ(world.renderer.quads.size(), 2u);
+  for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(world.renderer.texture(q.texture), nullptr);
+  EXPECT_EQ(cache.load_count("kept.png"), 2);
+  EXPECT_EQ(cache.load_count("atlas-0.png"), 2);
+  cache.set_decoding_thread(false);
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ JNIEXPORT void JNICALL Java_duskledger_jnitest_EglSurface_destroy(JNIEnv*, jclas
   surface = EGL_NO_SURFACE;
 }
 
+// What a display's swap does for a real GPU's queue: the frame so far is drawn before the next.
+JNIEXPORT void JNICALL Java_duskledger_jnitest_EglSurface_finish(JNIEnv*, jclass) { glFinish(); }
+
 JNIEXPORT jbyteArray JNICALL Java_duskledger_jnitest_EglSurface_readPixels(JNIEnv* env, jclass, jint width,
                                                                            jint height) {
   const std::size_t row = static_cast<std::size_t>(width) * 4;

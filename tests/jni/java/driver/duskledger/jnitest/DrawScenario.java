@@ -11,35 +11,56 @@ import javax.imageio.ImageIO;
  * The library draws: with a real GL context (EGL on Mesa's llvmpipe) the main menu after 1 s
  * must look as the desktop game draws the same frame (its --screenshot of the same replay),
  * and after the context is lost and nativeInit called again, the next frame must match the
- * desktop's next frame.
+ * desktop's next frame. Images are decoded on the library's worker thread, so each picture is
+ * taken once the worker has finished, as the desktop takes its screenshots; and a screen that
+ * opens while the worker is held must open all the same, its images still waiting, and show
+ * whole once they arrive, across a lost context and an activity made again on a new render
+ * thread.
  */
 final class DrawScenario {
   // llvmpipe draws both, but through different GL stacks (SDL's and ours); edges of rotated
   // sprites may round differently.
   private static final int CHANNEL_TOLERANCE = 8;
   private static final double MAX_OFF_FRACTION = 0.002;
+  private static final String PLAY_TAP = "tap 580 310";
+  private static final String FIRST_SCREEN_NODE = "case1_button";
 
   private final Natives app;
+  private int framesToOpen;
 
   DrawScenario(Natives app) {
     this.app = app;
   }
 
-  void run(Path dataDir, String assetsDir, Path desktopGame) throws Exception {
-    BufferedImage at60 = desktopScreenshot(desktopGame, assetsDir, 60);
-    BufferedImage at61 = desktopScreenshot(desktopGame, assetsDir, 61);
+  void run(Path dataDir, String assetsDir, Path desktopGame) throws Throwable {
+    BufferedImage at60 = desktopScreenshot(desktopGame, assetsDir, "frames 60");
+    BufferedImage at61 = desktopScreenshot(desktopGame, assetsDir, "frames 61");
+    JniHostTest.onThread(JniHostTest.RENDER_THREAD, () -> firstActivity(dataDir, assetsDir, at60, at61));
+    BufferedImage opened =
+        desktopScreenshot(desktopGame, assetsDir, "frames 61\n" + PLAY_TAP + "\nframes " + (framesToOpen + 1));
+    JniHostTest.onThread("GLThread 13", () -> secondActivity(dataDir, opened));
+  }
 
+  private void firstActivity(Path dataDir, String assetsDir, BufferedImage at60, BufferedImage at61)
+      throws Exception {
     String failure = EglSurface.create(Natives.WIDTH, Natives.HEIGHT);
     Natives.check(failure == null, "no GL context: " + failure);
     app.useInjectedClock();
     app.call("nativeSetDataDir", dataDir.resolve("jni").toString());
     app.call("nativeSetAssetsDir", assetsDir);
     app.call("nativeInit", Natives.WIDTH, Natives.HEIGHT);
-    app.frames(60);
+    // nativeInit built the main menu and drew nothing: had it decoded the images itself, none
+    // would be left for a frame to upload.
+    Natives.check(app.decodingCount() > 0, "nativeInit decoded the main menu's images on the GL thread");
+    app.frames(59);
+    app.finishDecoding();
+    Natives.check(app.decodingCount() == 0, "images still waiting after finishing the decoding");
+    app.frames(1);
     compare(at60, "the main menu after 60 frames");
 
     // The context dies in the background; GLSurfaceView makes a new one and the host calls
-    // nativeInit again. The first frame after it takes one nominal 1/60 s step.
+    // nativeInit again. The first frame after it takes one nominal 1/60 s step, and shows the
+    // screen whole without waiting for the worker: what a screen shows is restored at once.
     app.call("nativeOnPause");
     EglSurface.destroy();
     failure = EglSurface.create(Natives.WIDTH, Natives.HEIGHT);
@@ -48,10 +69,48 @@ final class DrawScenario {
     app.call("nativeInit", Natives.WIDTH, Natives.HEIGHT);
     app.frames(1);
     compare(at61, "the main menu after the context was lost");
+
+    // The case selection opens from a timer, inside a frame, a second after the tap. With the
+    // worker held, every one of its images is still waiting when that frame returns: the frame
+    // neither decoded them nor waited for them.
+    app.holdDecoding(true);
+    app.tap(580, 310);
+    while (app.describe(FIRST_SCREEN_NODE) == null) {
+      Natives.check(++framesToOpen <= 120, "the case selection did not open");
+      app.frames(1);
+    }
+    Natives.check(app.decodingCount() > 0, "the frame that opened the case selection decoded its images itself");
+
+    // The activity goes away with the images still on the worker; its context dies with it.
+    app.call("nativeOnPause");
+    EglSurface.destroy();
+    app.call("nativeRender");  // nothing runs in the background, and there is no context
+    checkLog();
+  }
+
+  // A new activity in the same process: a new render thread, a new context, the library and
+  // its worker as they were.
+  private void secondActivity(Path dataDir, BufferedImage opened) throws Exception {
+    String failure = EglSurface.create(Natives.WIDTH, Natives.HEIGHT);
+    Natives.check(failure == null, "no GL context for the new activity: " + failure);
+    app.call("nativeSetDataDir", dataDir.resolve("elsewhere").toString());
+    app.call("nativeOnResume");
+    app.call("nativeInit", Natives.WIDTH, Natives.HEIGHT);
+    Natives.check(app.decodingCount() > 0, "the held images were decoded before the new context existed");
+    // What the worker made goes into the new context, and the screen shows whole.
+    app.holdDecoding(false);
+    app.finishDecoding();
+    Natives.check(app.decodingCount() == 0, "images still waiting after finishing the decoding");
+    app.frames(1);
+    compare(opened, "the case selection on the new activity's context");
+    checkLog();
+    EglSurface.destroy();
+  }
+
+  private void checkLog() throws Exception {
     for (String line : app.takeLog()) {
       Natives.check(!line.contains("GL error") && !line.contains("cannot load"), "log: " + line);
     }
-    EglSurface.destroy();
   }
 
   private void compare(BufferedImage want, String what) {
@@ -75,12 +134,13 @@ final class DrawScenario {
     Natives.check(fraction <= MAX_OFF_FRACTION, what + ": " + off + " pixels differ from the desktop's picture");
   }
 
-  // The desktop game plays the same frames in its window (SDL's offscreen driver) and saves the last one.
-  private static BufferedImage desktopScreenshot(Path game, String assetsDir, int frames) throws Exception {
+  // The desktop game plays the same replay in its window (SDL's offscreen driver) and saves the
+  // last frame, once its own worker has finished.
+  private static BufferedImage desktopScreenshot(Path game, String assetsDir, String replay) throws Exception {
     Path dir = Files.createTempDirectory("dusk-jni-shot-");
     try {
       Path script = dir.resolve("script.txt");
-      Files.writeString(script, "frames " + frames + "\n");
+      Files.writeString(script, replay + "\n");
       Path shot = dir.resolve("shot.png");
       ProcessBuilder pb = new ProcessBuilder(game.toString(), "--assets", assetsDir, "--data-dir",
           dir.resolve("data").toString(), "--replay", script.toString(), "--screenshot", shot.toString());

@@ -17,6 +17,9 @@ final class EglSurface {
   /** Releases and destroys the context and its surface: every GL object in it dies. */
   static native void destroy();
 
+  /** Waits until the GL work so far is done (glFinish). */
+  static native void finish();
+
   /** The colour buffer as RGBA rows, top row first. */
   static native byte[] readPixels(int width, int height);
 }

@@ -19,17 +19,18 @@ import java.util.stream.Stream;
  * through a separate URLClassLoader whose parent is the platform loader, so, as on a phone,
  * they are invisible to the system class loader: a FindClass outside JNI_OnLoad would fail.
  *
- * <p>Arguments: VARIANT CLASSES_DIR ASSETS_DIR [DESKTOP_GAME], VARIANT being "full" (every host
- * and audio method), "missing" (an older host and audio class lacking some, some throwing),
+ * <p>Arguments: VARIANT CLASSES_DIR ASSETS_DIR [DESKTOP_GAME | RUNS], VARIANT being "full" (every
+ * host and audio method), "missing" (an older host and audio class lacking some, some throwing),
  * "absent" (neither class), "reentrant" (host methods that call straight back into the
- * library), "time" (the countdown at several call rates) or "draw" (a real GL context; the
- * desktop game draws the reference picture). The library path comes in the system property
- * dusk.library. Exit status 0 on success.
+ * library), "time" (the countdown at several call rates), "draw" (a real GL context; the
+ * desktop game draws the reference picture) or "bench" (screens opened cold, timed in RUNS
+ * fresh JVMs per decoding mode; see OpenScreenBench). The library path comes in the system
+ * property dusk.library. Exit status 0 on success.
  */
 public final class JniHostTest {
   static final String RENDER_THREAD = "GLThread 12";
 
-  private enum Variant { FULL, MISSING, ABSENT, REENTRANT, TIME, DRAW }
+  private enum Variant { FULL, MISSING, ABSENT, REENTRANT, TIME, DRAW, BENCH, BENCH_ON, BENCH_OFF }
 
   private final Variant variant;
   private final Natives app;
@@ -60,14 +61,21 @@ public final class JniHostTest {
       final Path data = dataDir;
       try (URLClassLoader loader = new URLClassLoader(new URL[] {classes}, ClassLoader.getPlatformClassLoader())) {
         Natives app = new Natives(loader);
-        onRenderThread(() -> {
-          switch (variant) {
-            case TIME -> new TimeScenario(app).run(data, args[2]);
-            case DRAW -> new DrawScenario(app).run(data, args[2], Paths.get(args[3]));
-            case REENTRANT -> new JniHostTest(variant, app, data, args[2]).reentrantScenario();
-            default -> new JniHostTest(variant, app, data, args[2]).scenario();
-          }
-        });
+        if (variant == Variant.BENCH) {
+          OpenScreenBench.run(args, args.length > 3 ? Integer.parseInt(args[3]) : 5);
+        } else if (variant == Variant.DRAW) {
+          // Two activities, one render thread each, one after the other.
+          new DrawScenario(app).run(data, args[2], Paths.get(args[3]));
+        } else {
+          onRenderThread(() -> {
+            switch (variant) {
+              case TIME -> new TimeScenario(app).run(data, args[2]);
+              case REENTRANT -> new JniHostTest(variant, app, data, args[2]).reentrantScenario();
+              case BENCH_ON, BENCH_OFF -> OpenScreenBench.child(app, data, args[2], variant == Variant.BENCH_ON);
+              default -> new JniHostTest(variant, app, data, args[2]).scenario();
+            }
+          });
+        }
       }
       System.out.println("PASS jni " + args[0]);
       status = 0;
@@ -86,6 +94,11 @@ public final class JniHostTest {
   }
 
   private static void onRenderThread(Action body) throws Throwable {
+    onThread(RENDER_THREAD, body);
+  }
+
+  /** Runs `body` on a new thread named `name` and waits for it to end. */
+  static void onThread(String name, Action body) throws Throwable {
     Throwable[] failure = new Throwable[1];
     Thread thread = new Thread(() -> {
       try {
@@ -93,7 +106,7 @@ public final class JniHostTest {
       } catch (Throwable t) {
         failure[0] = t;
       }
-    }, RENDER_THREAD);
+    }, name);
     thread.start();
     thread.join();
     if (failure[0] != null) throw failure[0];

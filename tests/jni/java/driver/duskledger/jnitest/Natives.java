@@ -78,6 +78,21 @@ final class Natives {
     return text.isEmpty() ? List.of() : Arrays.asList(text.split("\n"));
   }
 
+  /** Images of the running screens not yet uploaded: on the decoding thread or waiting for a frame. */
+  int decodingCount() throws Exception {
+    return (Integer) call("nativeDebugDecodingCount");
+  }
+
+  /** While held, the library's decoding thread starts no new file. */
+  void holdDecoding(boolean held) throws Exception {
+    call("nativeDebugHoldDecoding", held);
+  }
+
+  /** Waits for the decoding thread and uploads everything it made. */
+  void finishDecoding() throws Exception {
+    call("nativeDebugFinishDecoding");
+  }
+
   /** The calls a recording class of the app (HostCallLog, DuskAudio) has seen since the last take. */
   List<String> take(String className) throws Exception {
     Class<?> c;
@@ -96,6 +111,7 @@ final class Natives {
       types[i] = a instanceof Integer ? int.class
           : a instanceof Float ? float.class
           : a instanceof Long ? long.class
+          : a instanceof Boolean ? boolean.class
           : a.getClass();
     }
     Method m = renderer.getMethod(name, types);

@@ -30,4 +30,8 @@ public final class DuskRenderer {
   public static native void nativeDebugSetClock(long nanos);
   public static native String nativeDebugDescribe(String nodeName);
   public static native String nativeDebugTakeLog();
+  public static native int nativeDebugDecodingCount();
+  public static native void nativeDebugHoldDecoding(boolean held);
+  public static native void nativeDebugFinishDecoding();
+  public static native void nativeDebugSetDecodingThread(boolean on);
 }
