@@ -13,8 +13,10 @@
 
 extern "C" [[gnu::visibility("default")]] int dusk_window_main(int argc, char** argv) {
 #if defined(__GLIBC__)
-  // Decoded images are megabytes each and are freed on another thread than the one that made
-  // them: below this threshold glibc would keep their memory for reuse after every screen.
+  // Images are megabytes each, twice over: the decoded pixels (made on the worker thread, freed
+  // on the main one) and the GL driver's own copy, which a software driver keeps in the
+  // process. Above this threshold both come from and go back to the system; without it glibc
+  // raises its threshold past their size and its main heap keeps what every screen freed.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
   dusk::desktop::DesktopOptions options;
