@@ -114,6 +114,7 @@ void Gles2Renderer::delete_gl_objects() {
   if (index_buffer_ != 0) glDeleteBuffers(1, &index_buffer_);
   if (program_ != 0) glDeleteProgram(program_);
   white_ = vertex_buffer_ = index_buffer_ = program_ = 0;
+  vertex_capacity_ = 0;
 }
 
 // ---- textures
@@ -240,6 +241,14 @@ void Gles2Renderer::begin_frame(Size design_size) {
 }
 
 void Gles2Renderer::draw(const DrawQuad& q) {
+  ++stats_.quads;
+  // Both blend modes weight the source by its alpha and keep the destination whole at alpha 0,
+  // so such a quad (a particle faded out, a node at opacity 0) would cost the driver its
+  // binning and change no pixel.
+  if (q.a == 0) {
+    ++stats_.invisible_quads;
+    return;
+  }
   const GLuint texture = gl_texture_of(q.texture);
   const int quad_index = static_cast<int>(vertices_.size() / 4);
   if (batches_.empty() || batches_.back().gl_texture != texture || batches_.back().blend != q.blend) {
@@ -247,7 +256,6 @@ void Gles2Renderer::draw(const DrawQuad& q) {
   }
   ++batches_.back().quad_count;
   for (int i = 0; i < 4; ++i) vertices_.push_back({q.pos[i].x, q.pos[i].y, q.uv[i].x, q.uv[i].y, q.r, q.g, q.b, q.a});
-  ++stats_.quads;
 }
 
 void Gles2Renderer::apply_blend(BlendMode mode) {
@@ -262,8 +270,14 @@ void Gles2Renderer::apply_blend(BlendMode mode) {
 void Gles2Renderer::flush() {
   if (vertices_.empty() || !ready()) return;
   glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  // The buffer keeps its storage from frame to frame and only grows: re-specifying it every
+  // frame would have the driver free and allocate it each time the quad count changes.
+  const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+  if (bytes > vertex_capacity_) {
+    vertex_capacity_ = std::max(bytes, vertex_capacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_capacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   ++stats_.vertex_uploads;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, index_buffer_);
   glEnableVertexAttribArray(kPositionSlot);
@@ -331,6 +345,7 @@ void Gles2Renderer::invalidate_state() {
   textures_.clear();
   deferred_deletes_.clear();
   program_ = vertex_buffer_ = index_buffer_ = white_ = 0;
+  vertex_capacity_ = 0;
   uniform_projection_ = uniform_texture_ = -1;
   max_texture_size_ = 0;
   blend_known_ = false;
@@ -380,6 +395,7 @@ void Gles2Renderer::reset_primitives() {
   if (index_buffer_ != 0) glDeleteBuffers(1, &index_buffer_);
   if (white_ != 0) glDeleteTextures(1, &white_);
   vertex_buffer_ = index_buffer_ = white_ = 0;
+  vertex_capacity_ = 0;
 
   glGenBuffers(1, &vertex_buffer_);
   // Every quad is two triangles over its corners in DrawQuad order (bl, br, tl, tr).

@@ -13,9 +13,10 @@ namespace dusk::gles2 {
 
 // What one frame cost the GPU side; tests check batching with it.
 struct RenderStats {
-  int quads = 0;
-  int draw_calls = 0;      // glDrawElements calls
-  int vertex_uploads = 0;  // glBufferData calls for vertices
+  int quads = 0;            // handed to draw()
+  int invisible_quads = 0;  // of those, fully transparent ones that were never sent to GL
+  int draw_calls = 0;       // glDrawElements calls
+  int vertex_uploads = 0;   // vertex buffer uploads (one glBufferSubData, after a glBufferData when it grows)
   int texture_binds = 0;
   int blend_changes = 0;
   int vertex_state_sets = 0;  // times the attribute pointers were set
@@ -99,6 +100,7 @@ class Gles2Renderer final : public Renderer {
   unsigned program_ = 0;
   int uniform_projection_ = -1, uniform_texture_ = -1;
   unsigned vertex_buffer_ = 0;
+  std::size_t vertex_capacity_ = 0;  // bytes the vertex buffer's storage holds
   unsigned index_buffer_ = 0;
   unsigned white_ = 0;
   mutable int max_texture_size_ = 0;

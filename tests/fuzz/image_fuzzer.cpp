@@ -81,8 +81,10 @@ std::vector<std::uint8_t> with_checksums_fixed(const std::uint8_t* data, std::si
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   decode_and_check(data, size);
-  const std::vector<std::uint8_t> fixed = with_checksums_fixed(data, size);
-  if (std::memcmp(fixed.data(), data, size) != 0) decode_and_check(fixed.data(), fixed.size());
+  if (size > 8) {  // a signature and more
+    const std::vector<std::uint8_t> fixed = with_checksums_fixed(data, size);
+    if (std::memcmp(fixed.data(), data, size) != 0) decode_and_check(fixed.data(), fixed.size());
+  }
   std::vector<std::string> problems;
   (void)dusk::ImageSizeIndex::parse(std::string_view(reinterpret_cast<const char*>(data), size), kLimits, &problems);
   return 0;

@@ -1,5 +1,6 @@
 // Quads are drawn with one call per run of equal texture and blend mode in drawing order, and
 // the renderer's odd inputs have sound fallbacks.
+#include <algorithm>
 #include <string>
 
 #include "engine/sprite.h"
@@ -47,7 +48,9 @@ class RendererTest : public ::testing::Test {
 
 struct BatchCase {
   const char* name;
-  std::string sequence;  // per quad: 'a'/'b' texture, 'A'/'B' the same with additive blend, 'w' untextured
+  // per quad: 'a'/'b' texture, 'A'/'B' the same with additive blend, 'w' untextured, 'i' texture b
+  // at alpha 0
+  std::string sequence;
   int draw_calls;
   friend void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name << " \"" << c.sequence << "\""; }
 };
@@ -59,15 +62,18 @@ TEST_P(Batching, DrawCallsFollowTextureAndBlendChanges) {
   renderer_->begin_frame({kW, kH});
   float x = 0;
   for (char ch : c.sequence) {
-    const TextureId t = ch == 'w' ? 0 : tex_[(ch == 'b' || ch == 'B') ? 1 : 0];
+    const TextureId t = ch == 'w' ? 0 : tex_[(ch == 'b' || ch == 'B' || ch == 'i') ? 1 : 0];
     const BlendMode m = (ch == 'A' || ch == 'B') ? BlendMode::kAdditive : BlendMode::kAlpha;
-    renderer_->draw(quad(t, x, 10, 4, m));
+    DrawQuad q = quad(t, x, 10, 4, m);
+    if (ch == 'i') q.a = 0;
+    renderer_->draw(q);
     x += 5;
   }
   renderer_->end_frame();
   const RenderStats& s = renderer_->last_frame_stats();
   EXPECT_EQ(s.draw_calls, c.draw_calls);
   EXPECT_EQ(s.quads, static_cast<int>(c.sequence.size()));
+  EXPECT_EQ(s.invisible_quads, static_cast<int>(std::count(c.sequence.begin(), c.sequence.end(), 'i')));
   EXPECT_LE(s.vertex_uploads, 1) << "a frame's vertices go up in one buffer upload";
   EXPECT_EQ(s.vertex_state_sets, c.draw_calls > 0 ? 1 : 0) << "attribute pointers are set once a frame";
 }
@@ -78,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Sequences, Batching,
                                            BatchCase{"alternating", "ababab", 6},
                                            BatchCase{"blend_change_splits", "aaAAaa", 3},
                                            BatchCase{"untextured_is_its_own_texture", "aawwaa", 3},
-                                           BatchCase{"back_to_the_first", "aabbaa", 3}),
+                                           BatchCase{"back_to_the_first", "aabbaa", 3},
+                                           BatchCase{"invisible_quads_split_nothing", "aaiiaaibb", 2},
+                                           BatchCase{"only_invisible_quads", "iii", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Through the engine: sprites of one image in a scene cost one draw call.
@@ -129,7 +137,14 @@ TEST_F(RendererTest, UntexturedAndAdditiveQuads) {
   half.r = 255, half.g = half.b = 0;
   half.a = 128;
   renderer_->draw(half);
+  // At alpha 0 neither blend mode changes a pixel, so these are never drawn.
+  for (BlendMode m : {BlendMode::kAlpha, BlendMode::kAdditive}) {
+    DrawQuad gone = quad(tex_[1], 0, 0, 100, m);
+    gone.a = 0;
+    renderer_->draw(gone);
+  }
   renderer_->end_frame();
+  EXPECT_EQ(renderer_->last_frame_stats().invisible_quads, 2);
   const Picture p = Picture::read(kW, kH);
   EXPECT_TRUE(color_near(pixel(p, 5, 5), {20, 40, 80}));
   EXPECT_TRUE(color_near(pixel(p, 20, 20), {20 + 50, 40 + 50, 80 + 50})) << "additive adds src * alpha";
