@@ -124,34 +124,50 @@ void BM_SameSprites_Peers(benchmark::State& state, bench::FrameSource source, bo
     return;
   }
 
-  double gles2_total = 0, sdl_total = 0, sfml_total = 0;
-  for (auto _ : state) {
+  // Each side's frame, timed; presenting and waiting for the rasteriser follow untimed.
+  const auto gles2_frame = [&] {
     bench::game_window().make_current();
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
     gles2.draw_frame();
     if (finish_in_frame) bench::gl_finish();
-    const double a = seconds_since(t0);
+    const double t = seconds_since(t0);
     bench::present_game_frame();
-
-    t0 = Clock::now();
+    return t;
+  };
+  const auto sdl_frame = [&] {
+    const auto t0 = Clock::now();
     sdl.draw_frame();  // SDL makes its own context current
     if (finish_in_frame) bench::gl_finish();
-    const double b = seconds_since(t0);
+    const double t = seconds_since(t0);
     sdl_window.present_and_wait();
-
+    return t;
+  };
+  const auto sfml_frame = [&] {
     sf->activate();
-    t0 = Clock::now();
+    const auto t0 = Clock::now();
     sfml.draw_frame();
     if (finish_in_frame) bench::gl_finish();
-    const double c = seconds_since(t0);
+    const double t = seconds_since(t0);
     sf->present_and_wait();
     sf->deactivate();
-
-    gles2_total += a;
-    sdl_total += b;
-    sfml_total += c;
-    state.SetIterationTime(a + b + c);
+    return t;
+  };
+  // The order turns round each frame, so no side always runs right after another's wait
+  // (llvmpipe's threads may sleep there) and any cost of coming first is shared.
+  double totals[3] = {0, 0, 0};  // GLES2, SDL2, SFML
+  int first = 0;
+  for (auto _ : state) {
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+      const int side = (first + k) % 3;
+      const double t = side == 0 ? gles2_frame() : side == 1 ? sdl_frame() : sfml_frame();
+      totals[side] += t;
+      sum += t;
+    }
+    first = (first + 1) % 3;
+    state.SetIterationTime(sum);
   }
+  const double gles2_total = totals[0], sdl_total = totals[1], sfml_total = totals[2];
   const double n = static_cast<double>(state.iterations());
   state.counters["gles2_us"] = gles2_total / n * 1e6;
   state.counters["sdl_us"] = sdl_total / n * 1e6;

@@ -82,6 +82,13 @@ SfmlReplay::SfmlReplay(const SpriteFrame& frame, sf::RenderWindow& window, int w
   vertices_.reserve(quads_.size() * 6);
 }
 
+SfmlReplay::~SfmlReplay() {
+  release_sdl_context();
+  window_.setActive(true);
+  textures_.clear();
+  window_.setActive(false);
+}
+
 void SfmlReplay::draw_frame() {
   window_.clear(sf::Color::Black);
   // Two triangles per quad over the same diagonal as the game's index buffer (bl br tl, tl br

@@ -45,6 +45,9 @@ class SfmlReplay {
  public:
   // Needs the SFML window active.
   SfmlReplay(const SpriteFrame& frame, sf::RenderWindow& window, int window_h);
+  // Frees the textures in SFML's own context: left to itself, SFML would make its hidden one
+  // current over whatever EGL context is, which the GL dispatcher refuses (an X error).
+  ~SfmlReplay();
   // Clears, builds the frame's vertices and draws each run: SFML hands every draw to GL at
   // once, so when this returns the frame is submitted (as after the game renderer's end_frame).
   void draw_frame();

@@ -130,21 +130,38 @@ void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bench::FrameSource sou
     state.SkipWithError(("SDL2 drew another picture: " + bench::describe(diff)).c_str());
     return;
   }
-  double gles2_total = 0, sdl_total = 0;
-  for (auto _ : state) {
+  // Each side's frame, timed; presenting and waiting for the rasteriser follow untimed.
+  const auto gles2_frame = [&] {
     bench::game_window().make_current();
-    auto t0 = Clock::now();
+    const auto t0 = Clock::now();
     gles2.draw_frame();
     if (finish_in_frame) bench::gl_finish();
-    const double a = seconds_since(t0);
+    const double t = seconds_since(t0);
     bench::present_game_frame();
-
-    t0 = Clock::now();
+    return t;
+  };
+  const auto sdl_frame = [&] {
+    const auto t0 = Clock::now();
     sdl.draw_frame();  // SDL makes its own context current
     if (finish_in_frame) bench::gl_finish();
-    const double b = seconds_since(t0);
+    const double t = seconds_since(t0);
     w->present_and_wait();
-
+    return t;
+  };
+  // The order alternates, so neither side always runs right after the other's wait (llvmpipe's
+  // threads may sleep there) and any cost of coming first is shared.
+  double gles2_total = 0, sdl_total = 0;
+  bool gles2_first = true;
+  for (auto _ : state) {
+    double a, b;
+    if (gles2_first) {
+      a = gles2_frame();
+      b = sdl_frame();
+    } else {
+      b = sdl_frame();
+      a = gles2_frame();
+    }
+    gles2_first = !gles2_first;
     gles2_total += a;
     sdl_total += b;
     state.SetIterationTime(a + b);

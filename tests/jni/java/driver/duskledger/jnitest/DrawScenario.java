@@ -95,8 +95,8 @@ final class DrawScenario {
     Natives.check(failure == null, "no GL context for the new activity: " + failure);
     app.call("nativeSetDataDir", dataDir.resolve("elsewhere").toString());
     app.call("nativeOnResume");
+    Natives.check(app.decodingCount() > 0, "the held images were uploaded while there was no context");
     app.call("nativeInit", Natives.WIDTH, Natives.HEIGHT);
-    Natives.check(app.decodingCount() > 0, "the held images were decoded before the new context existed");
     // What the worker made goes into the new context, and the screen shows whole.
     app.holdDecoding(false);
     app.finishDecoding();
