@@ -317,16 +317,6 @@ void Gles2Renderer::flush() {
 
 void Gles2Renderer::end_frame() {
   flush();
-  if (!colour_buffer_read_) {
-    // One pixel read back once per context, after its first frame. Measured on Mesa's
-    // software driver: until something reads the window's colour buffer, every later frame
-    // pays for mapping it again, and submitting the busiest frame cost 2.5 to 3 times as
-    // much (the whole frame twice as much). On a GPU it is one small wait at start.
-    std::uint8_t pixel[4];
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    colour_buffer_read_ = true;
-  }
   vertices_.clear();
   batches_.clear();
   in_frame_ = false;
@@ -360,7 +350,6 @@ void Gles2Renderer::invalidate_state() {
   max_texture_size_ = 0;
   blend_known_ = false;
   shader_failed_ = false;
-  colour_buffer_read_ = false;
   in_frame_ = false;
   vertices_.clear();
   batches_.clear();

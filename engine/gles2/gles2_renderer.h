@@ -114,7 +114,6 @@ class Gles2Renderer final : public Renderer {
   RenderStats last_stats_;
   int gl_errors_reported_ = 0;
   bool shader_failed_ = false;
-  bool colour_buffer_read_ = false;                 // on this context (see end_frame)
   std::unordered_set<TextureId> unknown_reported_;  // stale ids are logged once each
   std::vector<unsigned> deferred_deletes_;          // textures freed while a frame's quads wait
 };
