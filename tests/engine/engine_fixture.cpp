@@ -96,7 +96,7 @@ std::string TempAssets::read_file(std::string_view name) const {
 }
 
 World::World(bool wants_pixels, Size surface) : renderer(wants_pixels) {
-  for (const ImageSpec& img : kImages) assets.write_png(img.name, img.width, img.height);
+  for (const FixtureImage& img : kImages) assets.write_png(img.name, img.width, img.height);
   std::filesystem::copy_file(kSystemFont, assets.dir() / kFontFile);
   director_ = std::make_unique<Director>(Services{renderer, audio, store, host, log, random, assets.dir().string()});
   director_->attach_view();

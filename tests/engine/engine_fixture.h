@@ -90,12 +90,12 @@ class TempAssets {
 
 // The images and font every test world starts with.
 inline constexpr std::string_view kFontFile = "LiberationSans-Regular.ttf";
-struct ImageSpec {
+struct FixtureImage {
   std::string_view name;
   int width;
   int height;
 };
-inline constexpr ImageSpec kImages[] = {
+inline constexpr FixtureImage kImages[] = {
     {"a.png", 40, 30}, {"b.png", 64, 48}, {"c.png", 20, 20}, {"wide.png", 100, 50}, {"spark.png", 8, 8},
 };
 

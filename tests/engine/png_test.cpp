@@ -74,13 +74,13 @@ Bytes zlib_stored(const Bytes& raw) {
   return z;
 }
 
-struct Spec {
+struct PngShape {
   std::uint32_t width, height;
   int depth, color;
   bool interlaced = false;
 };
 
-Bytes header(const Spec& s) {
+Bytes header(const PngShape& s) {
   Bytes h;
   put32(h, s.width);
   put32(h, s.height);
@@ -93,7 +93,7 @@ const Bytes kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 // Any bytes are a valid image once each row starts with a filter type: random rows with every
 // filter reach every path of the rebuilding.
-Bytes random_rows(const Spec& s, std::mt19937& rng) {
+Bytes random_rows(const PngShape& s, std::mt19937& rng) {
   PngLayout l;
   l.width = s.width;
   l.height = s.height;
@@ -147,7 +147,7 @@ TEST(PngChecksums, AgreeWithTheirDefinitionsAcrossBlockEdges) {
 
 TEST(PngPixels, EveryColourTypeDepthAndInterlaceGivesStbImagesPixels) {
   struct Case {
-    Spec spec;
+    PngShape shape;
     bool transparency;
   };
   const Case cases[] =
@@ -163,7 +163,7 @@ TEST(PngPixels, EveryColourTypeDepthAndInterlaceGivesStbImagesPixels) {
       };
   std::mt19937 rng(2024);
   for (const Case& c : cases) {
-    const Spec& s = c.spec;
+    const PngShape& s = c.shape;
     SCOPED_TRACE("colour type " + std::to_string(s.color) + ", " + std::to_string(s.depth) + " bits" +
                  (s.interlaced ? ", interlaced" : "") + (c.transparency ? ", tRNS" : ""));
     Bytes png = kSignature;
