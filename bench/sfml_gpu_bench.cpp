@@ -125,23 +125,8 @@ void BM_SameSprites_Peers(benchmark::State& state, bench::FrameSource source, bo
   }
 
   // Each side's frame, timed; presenting and waiting for the rasteriser follow untimed.
-  const auto gles2_frame = [&] {
-    bench::game_window().make_current();
-    const auto t0 = Clock::now();
-    gles2.draw_frame();
-    if (finish_in_frame) bench::gl_finish();
-    const double t = seconds_since(t0);
-    bench::present_game_frame();
-    return t;
-  };
-  const auto sdl_frame = [&] {
-    const auto t0 = Clock::now();
-    sdl.draw_frame();  // SDL makes its own context current
-    if (finish_in_frame) bench::gl_finish();
-    const double t = seconds_since(t0);
-    sdl_window.present_and_wait();
-    return t;
-  };
+  const auto gles2_frame = [&] { return bench::timed_frame(gles2, finish_in_frame); };
+  const auto sdl_frame = [&] { return bench::timed_frame(sdl, sdl_window, finish_in_frame); };
   const auto sfml_frame = [&] {
     sf->activate();
     const auto t0 = Clock::now();

@@ -9,6 +9,7 @@
 #include "bench/busiest_frame.h"
 #include "bench/game_rig.h"
 #include "bench/gl_window.h"
+#include "bench/timing.h"
 #include "bench/worst_frame.h"
 
 namespace dusk::bench {
@@ -205,6 +206,25 @@ std::vector<std::uint8_t> SdlReplay::read_pixels(int width, int height) const {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width * 4) != 0) out.clear();
   return out;
+}
+
+double timed_frame(Gles2Replay& replay, bool finish) {
+  game_window().make_current();
+  const auto t0 = Clock::now();
+  replay.draw_frame();
+  if (finish) gl_finish();
+  const double t = seconds_since(t0);
+  present_game_frame();
+  return t;
+}
+
+double timed_frame(SdlReplay& replay, SdlRendererWindow& window, bool finish) {
+  const auto t0 = Clock::now();
+  replay.draw_frame();  // SDL makes its own context current
+  if (finish) gl_finish();
+  const double t = seconds_since(t0);
+  window.present_and_wait();
+  return t;
 }
 
 }  // namespace dusk::bench

@@ -98,4 +98,12 @@ class SdlReplay {
   std::vector<SdlCopy> copies_;
 };
 
+class SdlRendererWindow;
+
+// One frame of each side as the comparisons time it: the timed part ends where the frame is
+// handed to GL (or after glFinish, with `finish`); presenting and waiting for the rasteriser
+// follow untimed. Seconds.
+double timed_frame(Gles2Replay& replay, bool finish);
+double timed_frame(SdlReplay& replay, SdlRendererWindow& window, bool finish);
+
 }  // namespace dusk::bench
