@@ -2,7 +2,7 @@
 // groups, each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden
 // page, WebGL context loss), `store` (progress kept over a reload, two tabs saving side by
 // side, damaged stored values) and `replay` (the playthrough's trace in the page equals the
-// headless one, host lines aside).
+// headless one, host lines aside; odd scripts are refused as the headless parser refuses them).
 //
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
 //      --replays DIR [--chromium PATH]
@@ -84,6 +84,14 @@ function expectTaps(lines, count, slack = 1.5) {
 async function settle(page, seconds = 1.2) {
   const from = await page.evaluate(() => window.dusk.stats().game_time);
   await page.waitForFunction((t) => window.dusk.stats().game_time >= t, from + seconds, { timeout: 20000 });
+}
+// The first console line of the page that starts so, waiting for it a while.
+async function lineStarting(p, prefix, timeout = 10000) {
+  for (const t0 = Date.now(); Date.now() - t0 < timeout; await p.page.waitForTimeout(50)) {
+    const line = p.lines.find((l) => l.startsWith(prefix));
+    if (line) return line;
+  }
+  return null;
 }
 function noErrors(p) {
   expect(p.errors.length === 0, `console errors: ${p.errors.join(' | ')}`);
@@ -395,6 +403,44 @@ if (args.group === 'store') {
 }
 
 if (args.group === 'replay') {
+  await check('a replay script is judged byte for byte as the headless parser judges it: a NUL byte or bytes that are not UTF-8 are refused, not cut at or re-encoded', async () => {
+    const cases = [
+      { name: 'a NUL inside a line', bytes: Buffer.from('wait 1\0tap 580.90 310.07\nwait 1\n', 'latin1') },
+      { name: 'a NUL alone on a line', bytes: Buffer.from('wait 1\n\0\nwait 2\n', 'latin1') },
+      { name: 'a byte that is not UTF-8', bytes: Buffer.from('wait 1\n\xff\n', 'latin1') },
+    ];
+    const dir = mkdtempSync(join(tmpdir(), 'dusk-web-'));
+    try {
+      for (const c of cases) {
+        const file = join(dir, 'script.txt');
+        writeFileSync(file, c.bytes);
+        let headless = null;
+        try {
+          headlessTrace(file);
+        } catch (e) {
+          expect(e.status === 2, `${c.name}: the headless run exited with ${e.status}`);
+          headless = e.stderr.trim().replace(`duskledger: ${file}: `, '');
+        }
+        expect(headless, `${c.name}: the headless run took the script`);
+        // Fetched beside the page (?replay=FILE), and handed to dusk.replay as text where it is text.
+        const p = await open('?replay=replays/odd.txt', {
+          before: (page) => page.route(url + 'replays/odd.txt', (r) => r.fulfill({ contentType: 'text/plain', body: c.bytes })),
+        });
+        const fetched = await lineStarting(p, 'replay: ');
+        expect(fetched === 'replay: ' + headless, `${c.name}: the page says ${JSON.stringify(fetched)}, headless "${headless}"`);
+        const text = c.bytes.toString('latin1');
+        if (/^[\x00-\x7f]*$/.test(text)) {
+          const given = await p.page.evaluate((t) => window.dusk.replay(t).then(() => 'played', (e) => e.message), text);
+          expect(given === headless, `${c.name}: dusk.replay says ${JSON.stringify(given)}, headless "${headless}"`);
+        }
+        noErrors(p);
+        await p.close();
+      }
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   await check('the playthrough replayed in the page gives the headless trace, line for line (host lines aside)', async () => {
     const script = join(args.replays, 'playthrough.txt');
     const strip = (t) => t.split('\n').filter((l) => l && !/^\d+\.\d{3} host: /.test(l));
