@@ -325,7 +325,12 @@ void Gles2Renderer::end_frame() {
     deferred_deletes_.clear();
   }
   last_stats_ = stats_;
-  report_gl_errors("a frame");
+  // The first frame of a context shows set-up faults at once; after that only a sample.
+  if (error_check_interval_ > 0 &&
+      (frames_since_error_check_ < 0 || ++frames_since_error_check_ >= error_check_interval_)) {
+    frames_since_error_check_ = 0;
+    report_gl_errors("a frame");
+  }
 }
 
 void Gles2Renderer::report_gl_errors(const char* where) {
@@ -348,6 +353,7 @@ void Gles2Renderer::invalidate_state() {
   vertex_capacity_ = 0;
   uniform_projection_ = uniform_texture_ = -1;
   max_texture_size_ = 0;
+  frames_since_error_check_ = -1;
   blend_known_ = false;
   shader_failed_ = false;
   in_frame_ = false;

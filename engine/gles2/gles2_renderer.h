@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -60,6 +61,21 @@ class Gles2Renderer final : public Renderer {
   void reset_primitives() override;
   void restore_defaults() override;
 
+  // How often end_frame asks GL for errors. glGetError waits for the GPU to catch up (in a
+  // browser, for the GPU process), so a release build asks only on the first frame of each
+  // context and then every kSampledErrorInterval frames; a debug build asks after every frame.
+  // GL keeps an error flagged until it is asked, so a sampled check still sees every kind of
+  // error since the last one, only with a vaguer "where". 1: every frame; 0: never in frames.
+  void set_error_check_interval(int frames) { error_check_interval_ = std::max(0, frames); }
+  int error_check_interval() const { return error_check_interval_; }
+  // Asks GL for errors now and logs them (the first few), naming `where`.
+  void report_gl_errors(const char* where);
+#ifdef NDEBUG
+  static constexpr int kDefaultErrorCheckInterval = 600;  // ten seconds at 60 Hz
+#else
+  static constexpr int kDefaultErrorCheckInterval = 1;
+#endif
+
   const RenderStats& last_frame_stats() const { return last_stats_; }
   std::size_t live_textures() const { return textures_.size(); }
   int viewport_width() const { return viewport_w_; }
@@ -92,7 +108,6 @@ class Gles2Renderer final : public Renderer {
   void flush();
   void apply_blend(BlendMode mode);
   void delete_gl_objects();
-  void report_gl_errors(const char* where);
 
   Log& log_;
   std::unordered_map<TextureId, GpuTexture> textures_;
@@ -113,6 +128,8 @@ class Gles2Renderer final : public Renderer {
   RenderStats stats_;
   RenderStats last_stats_;
   int gl_errors_reported_ = 0;
+  int error_check_interval_ = kDefaultErrorCheckInterval;
+  int frames_since_error_check_ = -1;  // -1: no frame of this context has been checked yet
   bool shader_failed_ = false;
   std::unordered_set<TextureId> unknown_reported_;  // stale ids are logged once each
   std::vector<unsigned> deferred_deletes_;          // textures freed while a frame's quads wait

@@ -102,6 +102,9 @@ bool DesktopGame::screenshot(const std::string& path) {
   session_.director().textures().finish_decoding();
   session_.director().draw_frame();
   const bool ok = save_screenshot(path, dw, dh, log_);
+  // Frames ask GL for errors only now and then (each ask waits for the driver); GL keeps them
+  // flagged, so the read-back's wait is the moment to report any the replay made.
+  renderer_.report_gl_errors("the screenshot");
   window_.swap();
   return ok;
 }

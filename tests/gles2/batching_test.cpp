@@ -1,5 +1,7 @@
 // Quads are drawn with one call per run of equal texture and blend mode in drawing order, and
 // the renderer's odd inputs have sound fallbacks.
+#include <GLES2/gl2.h>
+
 #include <algorithm>
 #include <string>
 
@@ -25,6 +27,7 @@ class RendererTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(shared_window().ok()) << shared_window().error();
     renderer_ = std::make_unique<Gles2Renderer>(log_);
+    renderer_->set_error_check_interval(1);  // the tests look for GL errors after every frame
     renderer_->set_viewport(kW, kH);
     tex_[0] = renderer_->create_texture(4, 4, solid(255, 0, 0, 255).data());
     tex_[1] = renderer_->create_texture(4, 4, solid(0, 0, 255, 255).data());
@@ -194,6 +197,51 @@ TEST_F(RendererTest, TextureFreedMidFrameStillDrawsThatFrame) {
   const Picture p = Picture::read(kW, kH);
   EXPECT_TRUE(color_near(pixel(p, 25, 25), {0, 0, 255}));
   EXPECT_FALSE(log_.contains("GL error"));
+}
+
+// GL is asked for errors on the first frame of a context and then on every Nth frame only
+// (each ask waits for the GPU); an error made between asks is still reported at the next one,
+// and again after the context is rebuilt.
+TEST_F(RendererTest, ErrorsAreAskedOnSampledFramesAndNoneIsLost) {
+  const auto errors = [&] {
+    int n = 0;
+    for (const auto& l : log_.lines) n += l.find("GL error 0x0500") != std::string::npos;
+    return n;
+  };
+  const auto frame = [&] {
+    renderer_->begin_frame({kW, kH});
+    renderer_->draw(quad(tex_[0], 0, 0, 10));
+    renderer_->end_frame();
+  };
+  renderer_->set_error_check_interval(3);
+  glEnable(0x1234);  // GL_INVALID_ENUM, before the context's first frame
+  frame();
+  EXPECT_EQ(errors(), 1) << "the first frame is checked";
+  glEnable(0x1234);
+  frame();
+  frame();
+  EXPECT_EQ(errors(), 1) << "frames 2 and 3 are not asked";
+  frame();
+  EXPECT_EQ(errors(), 2) << "frame 4, three after the last check, reports the error made before frame 2";
+  frame();
+  EXPECT_EQ(errors(), 2);
+
+  renderer_->set_error_check_interval(0);
+  glEnable(0x1234);
+  for (int i = 0; i < 4; ++i) frame();
+  EXPECT_EQ(errors(), 2) << "interval 0 never asks in a frame";
+  renderer_->report_gl_errors("the test");
+  EXPECT_EQ(errors(), 3) << "an explicit check still finds it";
+
+  renderer_->set_error_check_interval(100);
+  glEnable(0x1234);
+  renderer_->invalidate_state();
+  renderer_->reload_shaders();
+  renderer_->reset_primitives();
+  renderer_->restore_defaults();
+  tex_[0] = renderer_->create_texture(4, 4, solid(255, 0, 0, 255).data());
+  frame();
+  EXPECT_EQ(errors(), 4) << "a rebuilt context's first frame is checked";
 }
 
 }  // namespace

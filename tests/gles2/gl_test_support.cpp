@@ -85,6 +85,7 @@ void AssetFolder::write_png(std::string_view name, int width, int height, const 
 
 RenderWorld::RenderWorld(std::string assets_dir, int view_w, int view_h) : view_w_(view_w), view_h_(view_h) {
   renderer_ = std::make_unique<Gles2Renderer>(log);
+  renderer_->set_error_check_interval(1);  // the tests look for GL errors after every frame
   director_ =
       std::make_unique<Director>(Services{*renderer_, audio_, store_, host_, log, random_, std::move(assets_dir)});
   director_->set_frame_size({static_cast<float>(view_w), static_cast<float>(view_h)});
