@@ -80,7 +80,8 @@ function expectTaps(lines, count, slack = 1.5) {
 // The menu's buttons slide in first; a player taps once they are there, as the replays do.
 async function settle(page, seconds = 1.2) {
   const from = await page.evaluate(() => window.dusk.stats().game_time);
-  await page.waitForFunction((t) => window.dusk.stats().game_time >= t, from + seconds, { timeout: 20000 });
+  // Generous: on a loaded machine SwiftShader may draw a phone-sized canvas at a few frames a second.
+  await page.waitForFunction((t) => window.dusk.stats().game_time >= t, from + seconds, { timeout: 60000 });
 }
 function noErrors(p) {
   expect(p.errors.length === 0, `console errors: ${p.errors.join(' | ')}`);
