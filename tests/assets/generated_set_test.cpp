@@ -21,7 +21,7 @@
 #include "assets/asset_check.h"
 #include "assets/generator/generate.h"
 #include "assets/manifest.h"
-#include "engine/image_index.h"
+#include "engine/resources/image_index.h"
 
 namespace dusk::assets {
 namespace {
