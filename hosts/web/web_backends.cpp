@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/file_settings_store.h"
+#include "engine/ports/file_settings_store.h"
 
 namespace dusk::web {
 

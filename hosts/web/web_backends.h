@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "engine/audio.h"
-#include "engine/host_bridge.h"
-#include "engine/log.h"
-#include "engine/settings_store.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/log.h"
+#include "engine/ports/settings_store.h"
 
 // The outside world as a browser page offers it. Every call crosses into the page's script
 // (hosts/web/page/dusk_web.js), which owns Web Audio, localStorage and the console.
