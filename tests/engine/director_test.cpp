@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "engine/sprite.h"
 #include "tests/engine/engine_fixture.h"
@@ -83,6 +84,32 @@ TEST(DesignResolution, WindowSizeStaysTheDesignSizeWhenTheSurfaceChanges) {
   const Vec2 p = d.convert_to_gl({800, 0});
   EXPECT_NEAR(p.x, 1024, 1e-3f);
   EXPECT_NEAR(p.y, 768, 1e-3f);
+}
+
+// A host may pass any int (JNI's nativeInit takes Java ints): the surface is held to what a
+// screen can be, with a log line, and the viewport gets that size.
+TEST(DesignResolution, AWildSurfaceSizeIsClampedWithALogLine) {
+  World world;
+  Director& d = world.director();
+  const struct {
+    Size given, kept;
+  } cases[] = {
+      {{2147483647.0f, 768}, {16384, 768}},
+      {{1024, 1e30f}, {1024, 16384}},
+      {{-5, 768}, {0, 768}},
+      {{std::numeric_limits<float>::quiet_NaN(), 768}, {0, 768}},
+  };
+  for (const auto& c : cases) {
+    world.log.lines.clear();
+    d.set_frame_size(c.given);
+    EXPECT_EQ(d.frame_size(), c.kept);
+    EXPECT_EQ(world.renderer.viewport, c.kept);
+    EXPECT_EQ(world.log.count_containing("surface is outside 0 to 16384 pixels a side"), 1);
+  }
+  world.log.lines.clear();
+  d.set_frame_size({16384, 16384});
+  EXPECT_EQ(d.frame_size(), (Size{16384, 16384}));
+  EXPECT_TRUE(world.log.lines.empty()) << "the largest surface is a surface";
 }
 
 class SceneReplacement : public ::testing::Test {

@@ -170,6 +170,9 @@ TEST(DuskledgerCli, MistakesInTheCommandLineAreOneClearError) {
        "--screenshot needs the window: it does not apply with --headless", false},
       {"--headless --verbose < /dev/null", "--verbose needs the window", false},
       {"--headless --monkey 5 --replay x.txt", "--replay, --summary and --trace do not apply", true},
+      // A stream that never ends is refused at the line cap, not read until memory runs out.
+      {"--headless --replay /dev/zero", "/dev/zero: line 1: longer than 4096 bytes", true},
+      {"--headless < /dev/zero", "<stdin>: line 1: longer than 4096 bytes", true},
   };
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
   cases.push_back({"--assets /nope", "no asset folder at '/nope'", false});
