@@ -1,8 +1,10 @@
 #include "hosts/desktop/headless_cli.h"
 
+#include <signal.h>
 #include <stdlib.h>  // mkdtemp
 
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -142,9 +144,37 @@ class TempDataDir {
   std::string path_;
 };
 
+// SIGTERM or SIGINT ask the run to stop at the next frame, so the temporary data folder is
+// removed on the way out; the command then ends by that signal as it would have.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void ask_to_stop(int sig) { g_stop_signal = sig; }
+
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = ask_to_stop;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &sa, &previous_[i]);
+  }
+  ~StopOnSignals() {
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[2] = {SIGTERM, SIGINT};
+  struct sigaction previous_[2];
+};
+
 }  // namespace
 
-int run_headless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int run_game(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   Options opt;
   if (std::string problem = parse_options(args, &opt); !problem.empty()) {
     err << "duskledger: " << problem << '\n' << kUsage;
@@ -176,6 +206,9 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     }
   }
 
+  // From here on a signal stops the run at the next frame; made before the folder, so the
+  // folder goes first when the run ends.
+  const StopOnSignals stop_on_signals;
   std::optional<TempDataDir> temp;
   const bool kept = opt.data_dir.has_value();
   if (!opt.data_dir) {
@@ -194,15 +227,16 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   const bool trace = opt.trace.value_or(!opt.summary);
   host_options.trace_out = trace ? &out : nullptr;
   host_options.record_quads = false;  // the trace says nothing of what is drawn
+  host_options.stop = [] { return g_stop_signal != 0; };
 
   {
     headless::HeadlessHost host(host_options);
-    // The trace streams out; keeping every line as well would only grow with long replays.
-    host.trace().set_keep(false);
+    // The trace streams out and the summary listens; keeping records as well would only
+    // grow with long replays.
+    host.keep_records(false);
     if (opt.monkey_seconds) {
       // A soak prints its summary, not the trace of hours of random taps.
       host.trace().set_stream(nullptr);
-      host.log().set_keep(false);
       host.start();
       headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
     } else {
@@ -217,6 +251,20 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     }
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int run_headless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  g_stop_signal = 0;
+  const int status = run_game(args, in, out, err);
+  // Everything is let go by now (the temporary folder too): end the way the signal ends us.
+  if (const int sig = g_stop_signal) {
+    out.flush();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+  return status;
 }
 
 }  // namespace dusk::desktop

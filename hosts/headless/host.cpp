@@ -41,7 +41,7 @@ HeadlessHost::~HeadlessHost() { session_.reset(); }
 void HeadlessHost::surface(int width, int height) { session_->surface_created(width, height); }
 
 void HeadlessHost::frames(int n) {
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !stopped(); ++i) {
     ++frame_count_;
     // A backgrounded game gets no frames; the clock still runs, as on a phone.
     session_->step(kFrame);
@@ -62,6 +62,14 @@ void HeadlessHost::up(float x, float y) { touch(kit::TouchPhase::kEnded, x, y); 
 void HeadlessHost::back() { session_->back_key(); }
 void HeadlessHost::pause() { session_->enter_background(); }
 void HeadlessHost::resume() { session_->enter_foreground(); }
+
+void HeadlessHost::keep_records(bool keep) {
+  trace_.set_keep(keep);
+  log_.set_keep(keep);
+  audio_.set_keep(keep);
+  bridge_.set_keep(keep);
+  recording_store_.set_keep(keep);
+}
 
 std::vector<std::string> HeadlessHost::dump() const { return kit::dump_lines(*session_); }
 

@@ -26,6 +26,8 @@ struct HostOptions {
   bool record_quads = true;        // false: frames build no quads (nothing reads them)
   Audio* audio_backend = nullptr;  // also play through this (e.g. a real mixer)
   kit::Launch launch;              // empty: the game itself starts on the first surface
+  // Asked before every frame; true ends the run there (a signal asked the command to stop).
+  std::function<bool()> stop;
 };
 
 // The game with no window and no audio device, on a virtual clock of frames of exactly
@@ -69,13 +71,19 @@ class HeadlessHost final : public kit::ReplayHost {
   RecordingHostBridge& host_bridge() { return bridge_; }
   RecordingLog& log() { return log_; }
   SettingsStore& store() { return recording_store_; }
+  RecordingStore& recording_store() { return recording_store_; }
   const std::vector<std::string>& store_writes() const { return recording_store_.writes(); }
   Layer* layer() const { return session_->layer(); }
+  // Off: every record (trace lines, log lines, sounds, host calls, store writes) still goes
+  // to the trace's stream and listener, but none is kept, so a long run holds nothing that
+  // grows with it. Tests read the records; the command line turns them off.
+  void keep_records(bool keep);
 
   // kit::ReplayHost: the virtual clock, the simulated surface and the trace.
   void advance_frames(int n) override { frames(n); }
   void recreate_surface(int width, int height) override { surface(width, height); }
   void print(std::string_view kind, std::string_view text) override { trace_.emit(kind, text); }
+  bool stopped() const override { return options_.stop && options_.stop(); }
 
  private:
   void touch(kit::TouchPhase phase, float x, float y);

@@ -14,7 +14,7 @@ std::string volume_text(float v) {
 }  // namespace
 
 void RecordingAudio::record(std::string what, std::string_view file, bool loop) {
-  events_.push_back({std::move(what), std::string(file), loop, music_volume_, effects_volume_});
+  if (keep_) events_.push_back({std::move(what), std::string(file), loop, music_volume_, effects_volume_});
 }
 
 void RecordingAudio::play_music(std::string_view file, bool loop) {
@@ -68,7 +68,7 @@ std::vector<std::string> RecordingAudio::effects_played() const {
 
 void RecordingStore::set_int(std::string_view key, int value) {
   inner_.set_int(key, value);
-  writes_.emplace_back(key);
+  if (keep_) writes_.emplace_back(key);
   trace_.emit("store", "set " + std::string(key) + " " + std::to_string(value));
 }
 
@@ -81,7 +81,7 @@ bool RecordingStore::flush() {
 bool RecordingHostBridge::call_static_void(std::string_view class_path, std::string_view method,
                                            std::string_view signature, std::optional<std::int64_t> long_arg) {
   const bool found = missing_.find(method) == missing_.end();
-  calls_.push_back({std::string(class_path), std::string(method), std::string(signature), long_arg, found});
+  if (keep_) calls_.push_back({std::string(class_path), std::string(method), std::string(signature), long_arg, found});
   std::string text = std::string(method) + " " + std::string(signature);
   if (long_arg) text += " " + std::to_string(*long_arg);
   text += found ? " found" : " missing";

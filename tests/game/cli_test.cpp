@@ -2,9 +2,11 @@
 // list (against the manifest when it is built).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +192,46 @@ TEST(DuskledgerCli, MistakesInTheCommandLineAreOneClearError) {
     }
     EXPECT_TRUE(kind(r, "scene").empty()) << c.args;
   }
+}
+
+// SIGTERM or SIGINT to a run without --data-dir: the run stops, its temporary folder goes
+// with it, and the command still ends by that signal.
+TEST(DuskledgerCli, ASignalStopsTheRunAndRemovesItsTemporaryFolder) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = fs::temp_directory_path() / ("duskledger-signal-" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const fs::path script = tmp / "long.txt";
+  {
+    std::ofstream out(script);
+    for (int i = 0; i < 2000; ++i) out << "wait 86400\n";  // far longer than the test waits
+  }
+  auto runs = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp))
+      if (e.path().filename().string().starts_with("duskledger-")) names.push_back(e.path().filename().string());
+    return names;
+  };
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+      ::execl(DUSKLEDGER_BIN, DUSKLEDGER_BIN, "--headless", "--replay", script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Signalled once the run has made its folder.
+    for (int i = 0; i < 1000 && runs().empty(); ++i) ::usleep(10'000);
+    EXPECT_EQ(runs().size(), 1u);
+    ::kill(child, sig);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == sig) << raw;
+    EXPECT_TRUE(runs().empty()) << ::testing::PrintToString(runs());
+  }
+  fs::remove_all(tmp);
 }
 
 // Every option --help explains is in the README's table, and the table has no other.
