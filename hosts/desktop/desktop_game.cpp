@@ -57,6 +57,13 @@ DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log
 
 DesktopGame::~DesktopGame() { store_.flush(); }
 
+std::string DesktopGame::save_progress() {
+  if (store_.flush() || store_.unsaved_keys().empty()) return {};
+  std::string keys;
+  for (const std::string& k : store_.unsaved_keys()) keys += (keys.empty() ? "" : ", ") + k;
+  return "progress not saved in \"" + store_.path() + "\" (" + keys + "): " + store_.last_error();
+}
+
 void DesktopGame::start() {
   int dw = 0, dh = 0;
   update_sizes(&dw, &dh);

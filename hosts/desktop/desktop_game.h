@@ -55,6 +55,11 @@ class DesktopGame final : public kit::ReplayHost {
   bool run_replay(const std::vector<kit::Command>& commands);
   // Draws the current state once more and saves it before it is shown.
   bool screenshot(const std::string& path);
+  // The lock the run holds on the data folder: saves go on only while it guards the folder.
+  void use_folder_lock(FolderLock* lock) { store_.use_folder_lock(lock); }
+  // The last save, as on quitting: empty when every change is in the data folder, else what
+  // could not be saved and why.
+  std::string save_progress();
   // Replaces the message box that asks whether to quit (tests have no display to show it on).
   void set_quit_dialog(std::function<QuitAnswer()> ask) { ask_quit_ = std::move(ask); }
 

@@ -11,7 +11,10 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/file_settings_store.h"
+#include "engine/folder_lock.h"
 #include "hosts/desktop/cli_options.h"
+#include "hosts/desktop/data_folder.h"
 #include "hosts/desktop/play_summary.h"
 #include "hosts/headless/monkey.h"
 #include "hosts/headless/script.h"
@@ -216,10 +219,22 @@ int run_game(const std::vector<std::string>& args, std::istream& in, std::ostrea
     if (temp->path().empty()) err << "duskledger: no temporary folder; progress stays in memory\n";
     opt.data_dir = temp->path();
   }
+  // The window's lock, taken the same way: a second copy on the folder (window or headless)
+  // would save over this one's progress, and the other way round.
+  std::optional<FolderLock> lock;
+  if (!opt.data_dir->empty()) {
+    std::error_code ec;
+    fs::create_directories(*opt.data_dir, ec);
+    if (const std::string refusal = claim_data_folder(*opt.data_dir, lock); !refusal.empty()) {
+      err << refusal;
+      return kExitFolderInUse;
+    }
+  }
 
   headless::HostOptions host_options;
   host_options.assets_dir = opt.assets_dir ? *opt.assets_dir : default_assets_dir();
   host_options.data_dir = *opt.data_dir;
+  host_options.folder_lock = lock ? &*lock : nullptr;
   host_options.seed = opt.seed;
   host_options.width = opt.width;
   host_options.height = opt.height;
@@ -245,9 +260,20 @@ int run_game(const std::vector<std::string>& args, std::istream& in, std::ostrea
         host.trace().set_listener([&summary](std::string_view k, std::string_view t) { summary.see(k, t); });
       host.start();
       headless::run_script(host, *commands);
+      FileSettingsStore* file = host.file_store();
+      const std::vector<std::string> unsaved = file ? file->unsaved_keys() : std::vector<std::string>{};
       if (opt.summary)
         summary.print(out, opt.replay == "-" ? std::string("the script on standard input") : opt.replay, host.now(),
-                      host.store_lines(), kept);
+                      host.store_lines(), kept, unsaved, file ? file->last_error() : std::string());
+      // The game saves each change at once: keys still unsaved at the end are lost.
+      if (!unsaved.empty()) {
+        std::string keys;
+        for (const std::string& k : unsaved) keys += (keys.empty() ? "" : ", ") + k;
+        out.flush();
+        err << "duskledger: progress not saved in \"" << file->path() << "\" (" << keys << "): " << file->last_error()
+            << '\n';
+        return kExitNotSaved;
+      }
     }
   }
   return kExitOk;

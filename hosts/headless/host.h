@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/director.h"
+#include "engine/file_settings_store.h"
+#include "engine/folder_lock.h"
 #include "hosts/headless/recorders.h"
 #include "hosts/headless/trace.h"
 #include "hosts/kit/game_session.h"
@@ -18,6 +20,8 @@ namespace dusk::headless {
 struct HostOptions {
   std::string assets_dir;
   std::string data_dir;  // empty: memory only
+  // The lock the caller holds on data_dir for the whole run; null: each save takes it alone.
+  FolderLock* folder_lock = nullptr;
   std::uint32_t seed = 1;
   int width = 1024, height = 768;         // surface in pixels
   std::vector<std::string> host_missing;  // host methods the simulated host lacks
@@ -72,6 +76,8 @@ class HeadlessHost final : public kit::ReplayHost {
   RecordingLog& log() { return log_; }
   SettingsStore& store() { return recording_store_; }
   RecordingStore& recording_store() { return recording_store_; }
+  // The file store behind the recorder; null when the run keeps progress in memory only.
+  FileSettingsStore* file_store() { return file_store_; }
   const std::vector<std::string>& store_writes() const { return recording_store_.writes(); }
   Layer* layer() const { return session_->layer(); }
   // Off: every record (trace lines, log lines, sounds, host calls, store writes) still goes
@@ -96,6 +102,7 @@ class HeadlessHost final : public kit::ReplayHost {
   RecordingLog log_;
   // The file store a phone or the desktop uses, so a player's data folder replays here and
   // every replay runs the crash-safe write; the recorder in front of it writes the trace.
+  FileSettingsStore* file_store_ = nullptr;  // set while store_ is made, so declared first
   std::unique_ptr<SettingsStore> store_;
   RecordingStore recording_store_;
   RecordingHostBridge bridge_;
