@@ -8,6 +8,7 @@
 #include "engine/image.h"
 #include "engine/image_decoder.h"
 #include "engine/log.h"
+#include "engine/read_file.h"
 
 namespace dusk {
 
@@ -157,11 +158,13 @@ void TextureCache::upload(Texture& t) {
 void TextureCache::load_atlas() {
   if (atlas_loaded_) return;
   atlas_loaded_ = true;
-  std::ifstream in(path_of(kAtlasIndexFile), std::ios::binary);
-  if (!in) return;  // a folder of loose images only
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
-  std::optional<AtlasIndex> index = parse_atlas_index(text, &error);
+  // Far above any index we write (ours is a few KB).
+  constexpr std::size_t kMaxIndexBytes = std::size_t{1} << 20;
+  std::string text, error;
+  const ReadStatus read = read_regular_file(path_of(kAtlasIndexFile), kMaxIndexBytes, &text, &error);
+  if (read == ReadStatus::kMissing) return;  // a folder of loose images only
+  std::optional<AtlasIndex> index;
+  if (read == ReadStatus::kOk) index = parse_atlas_index(text, &error);
   for (std::size_t i = 0; index && i < index->pages.size(); ++i) {
     const AtlasPage& p = index->pages[i];
     int w = 0, h = 0;

@@ -204,7 +204,10 @@ TEST(IconArt, ABadIconSetStopsTheGeneratorWithOneLineAndWritesNothing) {
       {"package missing", none, "@iconify-json/fluent-emoji-flat"},
       {"icon unknown", package_copy("unknown", rename_key), "icon key "},
       {"icon broken", package_copy("broken", break_key), "icon key "},
+      {"icons.json a folder", package_copy("folder", [](std::string&) {}), "@iconify-json/fluent-emoji-flat"},
   };
+  fs::remove(cases[3].package / "icons.json");
+  fs::create_directory(cases[3].package / "icons.json");
   for (const Case& c : cases) {
     const fs::path out = fs::temp_directory_path() / ("dusk-assets-bad-icons-" + std::to_string(::getpid()));
     fs::remove_all(out);
