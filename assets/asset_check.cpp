@@ -8,10 +8,10 @@
 #include <iterator>
 
 #include "assets/manifest.h"
-#include "engine/atlas.h"
-#include "engine/image.h"
-#include "engine/plist.h"
-#include "engine/read_file.h"
+#include "engine/resources/atlas.h"
+#include "engine/resources/image.h"
+#include "engine/resources/plist.h"
+#include "engine/resources/read_file.h"
 
 namespace dusk::assets {
 namespace {

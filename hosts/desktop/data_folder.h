@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/folder_lock.h"
+#include "engine/ports/folder_lock.h"
 
 namespace dusk::desktop {
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/folder_lock.h"
-#include "engine/log.h"
+#include "engine/ports/folder_lock.h"
+#include "engine/ports/log.h"
 #include "hosts/desktop/data_folder.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_log.h"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/file_settings_store.h"
-#include "engine/folder_lock.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/folder_lock.h"
 #include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/data_folder.h"
 #include "hosts/desktop/play_summary.h"

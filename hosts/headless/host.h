@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
-#include "engine/file_settings_store.h"
-#include "engine/folder_lock.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/folder_lock.h"
+#include "engine/ports/random.h"
+#include "engine/scene/director.h"
 #include "hosts/headless/recorders.h"
 #include "hosts/headless/trace.h"
 #include "hosts/kit/game_session.h"

@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <limits>
 
-#include "engine/sprite.h"
+#include "engine/scene/notification_center.h"
+#include "engine/scene/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

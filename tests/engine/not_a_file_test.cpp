@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/font.h"
-#include "engine/image.h"
-#include "engine/image_index.h"
-#include "engine/particle_config_cache.h"
-#include "engine/plist.h"
-#include "engine/read_file.h"
-#include "engine/sprite.h"
+#include "engine/resources/font.h"
+#include "engine/resources/image.h"
+#include "engine/resources/image_index.h"
+#include "engine/resources/plist.h"
+#include "engine/resources/read_file.h"
+#include "engine/scene/particle_config_cache.h"
+#include "engine/scene/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

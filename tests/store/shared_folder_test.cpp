@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/file_settings_store.h"
-#include "engine/folder_lock.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/folder_lock.h"
 #include "tests/store/store_test_support.h"
 
 namespace dusk {
