@@ -18,6 +18,7 @@
 #include "assets/generator/art_icons.h"
 #include "assets/generator/generate.h"
 #include "assets/generator/icon_set.h"
+#include "assets/generator/raster.h"
 #include "assets/manifest.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
@@ -167,6 +168,31 @@ TEST(IconArt, IconSetResolvesAliasesAndRejectsWhatIsNotJson) {
     EXPECT_EQ(IconSet::parse(bad, "bad.json", &error), nullptr) << bad;
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
   }
+}
+
+// Nested <use> multiplies: eight uses of eight uses ... of a path, six deep, is 262,144 paths,
+// under librsvg's own limit, which takes it seconds a picture (and the generator draws every
+// icon several times). Such an icon is refused at once with one line naming it; a fair use
+// still draws.
+TEST(IconArt, AnIconThatExpandsBeyondTheBoundIsRefusedNamingIt) {
+  std::string body = "<defs><path id=\"l0\" d=\"M0 0h4v4z\"/>";
+  for (int level = 1; level <= 6; ++level) {
+    body += "<g id=\"l" + std::to_string(level) + "\">";
+    for (int i = 0; i < 8; ++i) body += "<use href=\"#l" + std::to_string(level - 1) + "\"/>";
+    body += "</g>";
+  }
+  body += "</defs><use href=\"#l6\"/>";
+  std::string escaped;
+  for (char c : body) escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+  const std::string json =
+      R"({"prefix":"t","icons":{"bomb":{"body":")" + escaped +
+      R"("},"fair":{"body":"<defs><path id=\"p\" d=\"M0 0h4v4z\"/></defs><use href=\"#p\"/><use href=\"#p\" x=\"8\"/>"},"loop":{"body":"<g id=\"a\"><use href=\"#a\"/></g>"}},"width":32,"height":32})";
+  std::string error;
+  const std::unique_ptr<IconSet> set = IconSet::parse(json, "test", &error);
+  ASSERT_NE(set, nullptr) << error;
+  EXPECT_EQ(check_icon(*set, "bomb"), "icon bomb expands to more than 20000 elements (nested <use>); not drawn");
+  EXPECT_EQ(check_icon(*set, "loop"), "icon loop expands to more than 20000 elements (nested <use>); not drawn");
+  EXPECT_EQ(check_icon(*set, "fair"), "");
 }
 
 // A copy of the installed package with icons.json changed by `edit`.
