@@ -78,7 +78,8 @@ class RecordingStore final : public SettingsStore {
   std::vector<std::string> writes_;
 };
 
-// A host whose methods all exist except the ones named missing.
+// A phone's host activity whose Java methods all exist except the ones named missing; each
+// call is traced as the Java call it would be ("showFullAd ()V found").
 class RecordingHostBridge final : public HostBridge {
  public:
   struct Call {
@@ -87,9 +88,9 @@ class RecordingHostBridge final : public HostBridge {
     bool found = false;
   };
   explicit RecordingHostBridge(Trace& trace) : trace_(trace) {}
+  // Java method names, as replay scripts and tests give them.
   void set_missing(std::set<std::string, std::less<>> names) { missing_ = std::move(names); }
-  bool call_static_void(std::string_view class_path, std::string_view method, std::string_view signature,
-                        std::optional<std::int64_t> long_arg) override;
+  bool request(HostService service, std::optional<std::int64_t> score) override;
   const std::vector<Call>& calls() const { return calls_; }
   // Names of the host methods that were found and called, in order.
   std::vector<std::string> methods_called() const;
