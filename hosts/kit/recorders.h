@@ -12,11 +12,11 @@
 #include "engine/ports/log.h"
 #include "engine/ports/null_renderer.h"
 #include "engine/ports/settings_store.h"
-#include "hosts/headless/trace.h"
+#include "hosts/kit/trace.h"
 
 // The headless column of the outside world: each backend records what the game asked of it
 // and writes it to the trace.
-namespace dusk::headless {
+namespace dusk::kit {
 
 // Records every call with the file and the volumes in force.
 class RecordingAudio final : public Audio {
@@ -118,4 +118,4 @@ class RecordingLog final : public Log {
   bool keep_ = true;
 };
 
-}  // namespace dusk::headless
+}  // namespace dusk::kit

@@ -1,11 +1,11 @@
-#include "hosts/headless/recorders.h"
+#include "hosts/kit/recorders.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "hosts/android/java_methods.h"
 
-namespace dusk::headless {
+namespace dusk::kit {
 
 namespace {
 std::string volume_text(float v) {
@@ -104,4 +104,4 @@ bool RecordingLog::contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
-}  // namespace dusk::headless
+}  // namespace dusk::kit
