@@ -105,8 +105,11 @@ constexpr FixedAsset kFixedAssets[] = {
     {"case-2-criminal-2.png", kImage, 240, 300},
     {"case-3-suspect-2.png", kImage, 240, 300},
     {"case-3-criminal-2.png", kImage, 240, 300},
-    {"case-4-suspect-2.png", kImage, 240, 300},
-    {"case-4-criminal-2.png", kImage, 240, 300},
+    // Case 4's envelope will stand at (700, 480), over the evidence panel: a right candidate
+    // no taller than 192 (384 +- 92 here) leaves that point free, so the touch that opens the
+    // choice there picks nobody.
+    {"case-4-suspect-2.png", kImage, 240, 184},
+    {"case-4-criminal-2.png", kImage, 240, 184},
     {"case-5-suspect-2.png", kImage, 240, 300},
     {"case-5-criminal-2.png", kImage, 240, 300},
     {"case-1-criminal.png", kImage, 240, 300},
