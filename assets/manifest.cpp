@@ -309,12 +309,16 @@ int fit_inside(float c, int limit) {
   return std::max(8, static_cast<int>(std::floor(room * 2.0f)) - 2);
 }
 
+// The strip of silhouettes ("panel.png", 116 px high at y 710) lies over the top of every
+// search picture, so the picture a player searches ends at y 652.
+constexpr int kPictureTop = 710 - 116 / 2;
+
 // Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
-// to an edge that it would leave the screen.
+// to an edge of the picture that part of it would be lost.
 void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
   *w = std::min(44 + static_cast<int>(seed % 45), fit_inside(at.x, kScreenWidth));
-  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), fit_inside(at.y, kScreenHeight));
+  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), fit_inside(at.y, kPictureTop));
 }
 
 // Decoys: 30-50 px wide (the rightmost decoy point is 26 px from the edge), 30-60 px high.
