@@ -59,7 +59,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"case-4.png", kImage, 400, 320},
     {"case-5.png", kImage, 400, 320},
     {"coming-soon.png", kImage, 400, 320},
-    {"lock.png", kImage, 160, 200},
+    // Small enough (67 x 73 at the case screen's 0.7, 86 x 94 at the levels' 0.9) to leave the
+    // name band under the middle of a card free.
+    {"lock.png", kImage, 96, 104},
     // Level selection: the panel at 1.2 covers 960 x 720; level pictures at 0.9 are 342 x 252.
     {"case-screen-panel.png", kImage, 800, 600},
     {"case-1-title.png", kImage, 360, 70},
@@ -127,8 +129,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"tap-and-open-this-envolope.png", kImage, 720, 70},
     {"set-this-sentence-correctly.png", kImage, 760, 70},
     {"magnifying-glass.png", kImage, 120, 120},
-    {"match-found.png", kImage, 320, 70},
-    {"no-match-found.png", kImage, 360, 70},
+    // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
+    {"match-found.png", kImage, 320, 40},
+    {"no-match-found.png", kImage, 360, 40},
     {"arrest.png", kImage, 140, 60},
     {"Hand-Tab-2.png", kImage, 90, 70},
     {"jail.png", kImage, 260, 320},
