@@ -7,17 +7,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "assets/generator/art.h"
-#include "assets/generator/icon_set.h"
-#include "assets/generator/text.h"
 #include "assets/manifest.h"
 #include "game/finale/case_records.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/menus/menu_places.h"
+#include "tests/assets/drawn_words.h"
 
 namespace dusk::assets {
 namespace {
@@ -25,39 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSet = DUSK_TEST_ASSETS_DIR;
-
-class Legibility : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    font_ = Font::load(DUSK_TEST_FONT, &error).release();
-    icons_ = IconSet::load(default_icon_package(), &error).release();
-    ASSERT_TRUE(font_ && icons_) << error;
-  }
-  static void TearDownTestSuite() {
-    delete font_;
-    delete icons_;
-  }
-
-  // The lines of words the generator draws into one image of the manifest.
-  static std::vector<DrawnLine> words_of(const std::string& name) {
-    const AssetEntry* e = find_asset(name);
-    if (!e) {
-      ADD_FAILURE() << "no manifest entry " << name;
-      return {};
-    }
-    TextProbe probe;
-    Canvas c(1, 1);
-    std::string error;
-    EXPECT_TRUE(draw_image(*e, Kit{*font_, *icons_}, &c, &error)) << error;
-    return probe.lines();
-  }
-
-  static Font* font_;
-  static IconSet* icons_;
-};
-Font* Legibility::font_ = nullptr;
-IconSet* Legibility::icons_ = nullptr;
 
 // The smallest scale the screens show an image at (1 for most; the case pictures at 0.7, the
 // level pictures and the sound button at 0.9).
@@ -74,7 +38,7 @@ float shown_scale(const AssetEntry& e) {
 // Pixel height as the font has it (ascent to descent), as on the screen.
 constexpr float kSmallestText = 14.0f;
 
-TEST_F(Legibility, NoWordsInAnyPictureAreSmallerThanFourteenPixelsOnTheScreen) {
+TEST(Legibility, NoWordsInAnyPictureAreSmallerThanFourteenPixelsOnTheScreen) {
   int lines = 0;
   for (const AssetEntry& e : asset_manifest()) {
     if (e.kind != AssetKind::kImage) continue;
@@ -193,7 +157,7 @@ std::vector<Overlay> overlays() {
   return out;
 }
 
-TEST_F(Legibility, NothingTheScreensDrawOverAPictureHidesItsWords) {
+TEST(Legibility, NothingTheScreensDrawOverAPictureHidesItsWords) {
   int checked = 0;
   for (const Overlay& o : overlays()) {
     for (const Shown& under : o.under) {
@@ -209,13 +173,10 @@ TEST_F(Legibility, NothingTheScreensDrawOverAPictureHidesItsWords) {
   EXPECT_GT(checked, 40);
 }
 
-TEST_F(Legibility, OnlyTheClosedEnvelopeAsksForTheTap) {
-  auto says_tap = [](const std::vector<DrawnLine>& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const DrawnLine& l) { return l.text.find("TAP") != std::string::npos; });
-  };
+TEST(Legibility, OnlyTheClosedEnvelopeAsksForTheTap) {
   // The title stays up after the envelope is opened; the envelope itself goes.
-  EXPECT_FALSE(says_tap(words_of(std::string(game::case_record(4).task_prompt))));
-  EXPECT_TRUE(says_tap(words_of("envolope.png")));
+  EXPECT_FALSE(says(words_of(std::string(game::case_record(4).task_prompt)), "TAP"));
+  EXPECT_TRUE(says(words_of("envolope.png"), "TAP"));
 }
 
 }  // namespace
