@@ -16,7 +16,7 @@
 #include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/data_folder.h"
 #include "hosts/desktop/play_summary.h"
-#include "hosts/headless/monkey.h"
+#include "autoplay/monkey.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::desktop {
@@ -253,7 +253,7 @@ int run_game(const std::vector<std::string>& args, std::istream& in, std::ostrea
       // A soak prints its summary, not the trace of hours of random taps.
       host.trace().set_stream(nullptr);
       host.start();
-      headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
+      autoplay::print_report(autoplay::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
     } else {
       PlaySummary summary;
       if (opt.summary)

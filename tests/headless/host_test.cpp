@@ -7,10 +7,10 @@
 #include <memory>
 #include <sstream>
 
+#include "autoplay/monkey.h"
 #include "engine/ports/file_settings_store.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
-#include "hosts/headless/monkey.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::headless {
@@ -110,8 +110,8 @@ TEST(HeadlessHost, StoresInTheGamesFileStoreThatSurvivesReopeningTheFolder) {
     EXPECT_EQ(host.trace().texts("store"), (std::vector<std::string>{"set level1 1", "set odd 7", "flush"}));
   }
   EXPECT_TRUE(std::filesystem::exists(dir / FileSettingsStore::kDefaultFileName));
-  Trace trace([] { return 0.0; });
-  RecordingLog log(trace);
+  kit::Trace trace([] { return 0.0; });
+  kit::RecordingLog log(trace);
   FileSettingsStore file(dir.string(), log);
   EXPECT_EQ(file.get_int("level1"), 1);
   HeadlessHost again(options);
@@ -132,7 +132,7 @@ TEST(HeadlessHost, ASoakKeepsNoRecordsThatGrowWithIt) {
   // What the start recorded is the caller's; the soak adds nothing to it.
   const std::size_t calls = host.host_bridge().calls().size(), logs = host.log().lines().size(),
                     lines = host.trace().lines().size();
-  const MonkeyReport report = run_monkey(host, 600, 3, true);
+  const autoplay::MonkeyReport report = autoplay::run_monkey(host, 600, 3, true);
   ASSERT_GT(report.finds, 0) << "the soak played";
   EXPECT_EQ(host.host_bridge().calls().size(), calls);
   EXPECT_EQ(host.log().lines().size(), logs);
