@@ -10,7 +10,8 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/sprite.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
 
 namespace dusk::desktop {
 namespace {

@@ -229,10 +229,13 @@ Module.onRuntimeInitialized = function () {
     store: function () { return UTF8ToString(_dusk_web_store()); },
     stats: function () { return JSON.parse(UTF8ToString(_dusk_web_stats())); },
     audio: function () { return Module.duskAudio.state(); },
-    // Plays a replay script; resolves when it is over (a replay page only).
-    replay: function (text) {
-      var p = allocateUTF8(text);
-      var error = UTF8ToString(_dusk_web_replay(p));
+    // Plays a replay script, text or bytes; resolves when it is over (a replay page only).
+    replay: function (script) {
+      var bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
+      // Handed over with its length, so a NUL byte is judged by the parser, not taken for the end.
+      var p = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, p);
+      var error = UTF8ToString(_dusk_web_replay(p, bytes.length));
       _free(p);
       if (error) return Promise.reject(new Error(error));
       return new Promise(function (resolve) {
@@ -340,18 +343,20 @@ Module.onRuntimeInitialized = function () {
   window.addEventListener('keydown', function (e) {
     if (e.key !== 'Escape' && e.key !== 'Backspace') return;
     e.preventDefault();
+    if (Module.duskTurn.away()) return;  // the paused game takes no keys
     gesture();
     if (!e.repeat) _dusk_web_back();
   });
 
-  // A hidden tab is the game in the background: no frames, music paused.
-  document.addEventListener('visibilitychange', function () {
-    if (document.hidden && activeTouch !== null) {
+  // A hidden tab, or a phone held upright (turn_overlay.js), is the game in the background: no
+  // frames, music paused. A finger still down is cancelled, as the phone does.
+  Module.duskTurn.watch(function (away) {
+    if (away && activeTouch !== null) {
       activeTouch = null;
       _dusk_web_touch(3, 0, 0, 0);
     }
-    _dusk_web_visibility(document.hidden ? 1 : 0);
-  });
+    _dusk_web_visibility(away ? 1 : 0);
+  }, !replay);
 
   // Without preventDefault the browser would never give the context back.
   canvas.addEventListener('webglcontextlost', function (e) {
@@ -361,6 +366,11 @@ Module.onRuntimeInitialized = function () {
   canvas.addEventListener('webglcontextrestored', function () { _dusk_web_context_restored(); });
 
   function frame(now) {
+    // A game in the background does nothing; behind the turn card the page need not size it.
+    if (Module.duskTurn.away()) {
+      window.requestAnimationFrame(frame);
+      return;
+    }
     if (fitCanvas()) _dusk_web_resize(canvas.width, canvas.height);
     if (_dusk_web_frame(now) && readyResolve) {
       loading.className = 'gone';
@@ -375,8 +385,9 @@ Module.onRuntimeInitialized = function () {
   if (file) {
     fetch(file).then(function (r) {
       if (!r.ok) throw new Error('cannot fetch the replay ' + file + ' (' + r.status + ')');
-      return r.text();
-    }).then(dusk.replay).then(function () { console.log('replay: done'); },
-                              function (e) { console.log('replay: ' + e.message); });
+      // Bytes, not text: decoding would turn bytes that are not UTF-8 into other characters.
+      return r.arrayBuffer();
+    }).then(function (buffer) { return dusk.replay(new Uint8Array(buffer)); })
+      .then(function () { console.log('replay: done'); }, function (e) { console.log('replay: ' + e.message); });
   }
 };
