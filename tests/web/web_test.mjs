@@ -1,6 +1,7 @@
 // The browser build in Debian's headless Chromium, driven through playwright-core. Two groups,
 // each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden page,
-// progress kept over a reload, damaged storage, WebGL context loss) and `replay` (the
+// progress kept over a reload, damaged storage, a server without isolation, WebGL context
+// loss) and `replay` (the
 // playthrough's trace in the page equals the headless one, host lines aside).
 //
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
@@ -252,6 +253,28 @@ if (args.group === 'page') {
     expect(aside === '{"level1": true}', `the damaged value was not kept aside: ${aside}`);
     expect(damaged.page && (await damaged.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', 'the game did not start');
     noErrors(damaged);
+    await context.close();
+  });
+
+  await check('a page served without cross-origin isolation says why it cannot start', async () => {
+    // The engine's decoding worker needs shared memory, which only an isolated page gets.
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    await context.route('**/*', async (route) => {
+      const response = await route.fetch();
+      const headers = { ...response.headers() };
+      delete headers['cross-origin-opener-policy'];
+      delete headers['cross-origin-embedder-policy'];
+      await route.fulfill({ response, headers });
+    });
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(url);
+    await page.waitForFunction(() => /isolate the page/.test(document.getElementById('status').textContent), null,
+                               { timeout: 20000 }).catch(() => {});
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    expect(/Cross-Origin-Opener-Policy: same-origin/.test(status), `the page says: ${status}`);
+    expect(lines.some((l) => l.startsWith('web: Dusk Ledger needs its server to isolate the page')), `console: ${lines.join(' | ')}`);
     await context.close();
   });
 
