@@ -363,18 +363,20 @@ Module.onRuntimeInitialized = function () {
   window.addEventListener('keydown', function (e) {
     if (e.key !== 'Escape' && e.key !== 'Backspace') return;
     e.preventDefault();
+    if (Module.duskTurn.away()) return;  // the paused game takes no keys
     gesture();
     if (!e.repeat) _dusk_web_back();
   });
 
-  // A hidden tab is the game in the background: no frames, music paused.
-  document.addEventListener('visibilitychange', function () {
-    if (document.hidden && activeTouch !== null) {
+  // A hidden tab, or a phone held upright (turn_overlay.js), is the game in the background: no
+  // frames, music paused. A finger still down is cancelled, as the phone does.
+  Module.duskTurn.watch(function (away) {
+    if (away && activeTouch !== null) {
       activeTouch = null;
       _dusk_web_touch(3, 0, 0, 0);
     }
-    _dusk_web_visibility(document.hidden ? 1 : 0);
-  });
+    _dusk_web_visibility(away ? 1 : 0);
+  }, !replay);
 
   // Without preventDefault the browser would never give the context back.
   canvas.addEventListener('webglcontextlost', function (e) {
@@ -384,6 +386,11 @@ Module.onRuntimeInitialized = function () {
   canvas.addEventListener('webglcontextrestored', function () { _dusk_web_context_restored(); });
 
   function frame(now) {
+    // A game in the background does nothing; behind the turn card the page need not size it.
+    if (Module.duskTurn.away()) {
+      window.requestAnimationFrame(frame);
+      return;
+    }
     var t0 = timing ? performance.now() : 0;
     if (fitCanvas()) _dusk_web_resize(canvas.width, canvas.height);
     if (_dusk_web_frame(now) && readyResolve) {
