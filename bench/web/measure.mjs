@@ -47,7 +47,7 @@ const sorted = (a) => [...a].sort((x, y) => x - y);
 const quantile = (s, q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
 const median = (a) => quantile(sorted(a), 0.5);
 const round3 = (v) => Math.round(v * 1000) / 1000;
-const spread = (a) => ({ min: round3(Math.min(...a)), max: round3(Math.max(...a)), runs: a.map(round3) });
+const spread = (a) => ({ min: round3(Math.min(...a)), max: round3(Math.max(...a)), median: round3(median(a)), runs: a.map(round3) });
 const f2 = (v) => v.toFixed(2);
 const result = {};
 
@@ -103,9 +103,10 @@ const result = {};
   }
   const med = quantile(s, 0.5);
   result.playthrough = {
-    frames: ms.length, seconds: (Date.now() - t0) / 1000, median_ms: med, p99_ms: quantile(s, 0.99), worst_ms: s[s.length - 1],
-    openings: worstAround.length, worst_opening_ms: Math.max(...worstAround), median_opening_worst_ms: median(worstAround),
-    worst_opening_over_median: Math.max(...worstAround) / med, game_busiest_ms: stats.busiest_frame_ms,
+    frames: ms.length, seconds: round3((Date.now() - t0) / 1000), median_ms: round3(med), p99_ms: round3(quantile(s, 0.99)),
+    worst_ms: round3(s[s.length - 1]), openings: worstAround.length, worst_opening_ms: round3(Math.max(...worstAround)),
+    median_opening_worst_ms: round3(median(worstAround)),
+    worst_opening_over_median: round3(Math.max(...worstAround) / med), game_busiest_ms: stats.busiest_frame_ms,
     game_busiest_scene: stats.busiest_scene, game_mean_ms: stats.mean_frame_ms,
   };
   const p = result.playthrough;
@@ -146,7 +147,7 @@ const result = {};
     console.log(`  round ${r + 1}: game's renderer ${f2(a.median)} ms (p99 ${f2(a.p99)}), pixi.js ${f2(b.median)} ms ` +
                 `(p99 ${f2(b.p99)}): ${f2(a.median / b.median)} x`);
   }
-  result.quads = { quads, frames, ours_ms: spread(ours), pixi_ms: spread(pixi), ratio: spread(ratios), ratio_median: median(ratios) };
+  result.quads = { quads, frames, ours_ms: spread(ours), pixi_ms: spread(pixi), ratio: spread(ratios), ratio_median: round3(median(ratios)) };
   console.log(`captured busiest frame (${quads} quads), main thread per frame, medians of ${frames} frames: ` +
               `game's renderer ${f2(median(ours))} ms, pixi.js ${f2(median(pixi))} ms, ratio ${f2(median(ratios))} x ` +
               `(${f2(Math.min(...ratios))}-${f2(Math.max(...ratios))} over ${ratios.length} rounds)`);
