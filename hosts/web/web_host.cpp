@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/resources/texture_cache.h"
 #include "engine/scene/layer.h"
 
 namespace dusk::web {
