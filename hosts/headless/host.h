@@ -76,7 +76,7 @@ class HeadlessHost final : public kit::ReplayHost {
   kit::RecordingHostBridge& host_bridge() { return bridge_; }
   kit::RecordingLog& log() { return log_; }
   SettingsStore& store() { return recording_store_; }
-  RecordingStore& recording_store() { return recording_store_; }
+  kit::RecordingStore& recording_store() { return recording_store_; }
   // The file store behind the recorder; null when the run keeps progress in memory only.
   FileSettingsStore* file_store() { return file_store_; }
   const std::vector<std::string>& store_writes() const { return recording_store_.writes(); }
