@@ -5,8 +5,9 @@
 // What each side's timed part holds ("submit"):
 //   GLES2: begin_frame (clear, program, projection), draw() of every quad (vertices and runs
 //          of one texture and blend), end_frame (one vertex upload, a bind and a draw per run).
-//   SDL2:  clear, colour/alpha/blend modulation and SDL_RenderCopyExF per quad, then
-//          SDL_RenderFlush, which hands the batched copies to GL.
+//   SDL2:  clear, one SDL_RenderGeometry per run (texture and blend mode), then
+//          SDL_RenderFlush, which hands the batched geometry to GL; its context is made
+//          current before the timed part, as ours is.
 //   SFML:  clear, six vertices per quad into one array, then one RenderTarget::draw per run
 //          (texture and blend states); SFML's draws go to GL at once, so the frame is submitted
 //          when the last returns: display() is not timed, like the others' present.

@@ -1,6 +1,6 @@
 // The busiest frame's sprites through the game's GLES2 renderer and through SDL2's own
-// renderer (SDL_RenderCopyEx per quad, opengles2 driver) on the same kind of offscreen
-// window, under Mesa's llvmpipe.
+// renderer at its best (one SDL_RenderGeometry per run of one texture and blend mode,
+// opengles2 driver) on the same kind of offscreen window, under Mesa's llvmpipe.
 //
 // Timing is manual, per frame. "submit" times the frame's calls up to the hand-over to GL
 // (the game renderer's end_frame, SDL_RenderFlush); presenting and glFinish run between
