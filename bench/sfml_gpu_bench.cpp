@@ -39,14 +39,6 @@ bench::SfmlWindow* sfml_ready(benchmark::State& state) {
 }
 
 // The game's picture of `frame`, read back from its window.
-std::vector<std::uint8_t> gles2_picture(bench::Gles2Replay& gles2) {
-  bench::game_window().make_current();
-  gles2.draw_frame();
-  auto pixels = gles2::read_pixels_top_down(bench::kWindowW, bench::kWindowH);
-  bench::present_game_frame();
-  return pixels;
-}
-
 std::vector<std::uint8_t> sfml_picture(bench::SfmlWindow& w, bench::SfmlReplay& sfml) {
   w.activate();
   sfml.draw_frame();
@@ -109,7 +101,7 @@ void BM_SameSprites_Peers(benchmark::State& state, bench::FrameSource source, bo
   bench::SfmlReplay sfml(frame, sf->window(), bench::kWindowH);
   sf->deactivate();
 
-  const auto ours = gles2_picture(gles2);
+  const auto ours = bench::gles2_picture(gles2);
   sdl.draw_frame();
   const bench::PictureDiff sdl_diff = bench::compare_pictures(ours, sdl.read_pixels(bench::kWindowW, bench::kWindowH));
   sdl_window.present_and_wait();

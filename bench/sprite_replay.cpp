@@ -194,6 +194,14 @@ double timed_frame(Gles2Replay& replay, bool finish) {
   return t;
 }
 
+std::vector<std::uint8_t> gles2_picture(Gles2Replay& replay) {
+  game_window().make_current();
+  replay.draw_frame();
+  auto pixels = gles2::read_pixels_top_down(kWindowW, kWindowH);
+  present_game_frame();
+  return pixels;
+}
+
 double timed_frame(SdlReplay& replay, SdlRendererWindow& window, bool finish) {
   window.make_current();
   const auto t0 = Clock::now();

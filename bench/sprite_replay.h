@@ -54,6 +54,7 @@ class Gles2Replay {
   ~Gles2Replay();
   void draw_frame();
   const gles2::Gles2Renderer& renderer() const { return renderer_; }
+  gles2::Gles2Renderer& renderer() { return renderer_; }
   std::size_t quads() const { return quads_.size(); }
   std::size_t textures() const { return ids_.size(); }
   void clear_quads() { quads_.clear(); }
@@ -100,6 +101,9 @@ class SdlRendererWindow;
 // handed to GL (or after glFinish, with `finish`); presenting and waiting for the rasteriser
 // follow untimed. Seconds.
 double timed_frame(Gles2Replay& replay, bool finish);
+// The frame drawn once on the game's context and read back (top-down RGBA), then presented.
+// The context is made current first: SDL's calls leave its own current.
+std::vector<std::uint8_t> gles2_picture(Gles2Replay& replay);
 double timed_frame(SdlReplay& replay, SdlRendererWindow& window, bool finish);
 
 }  // namespace dusk::bench

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/gles2/alpha_coverage.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
 
@@ -21,6 +22,22 @@ struct RenderStats {
   int texture_binds = 0;
   int blend_changes = 0;
   int vertex_state_sets = 0;  // times the attribute pointers were set
+  int unblended_quads = 0;    // opaque quads drawn with blending off
+  int transparent_quads = 0;  // of the invisible ones, those whose texels are all transparent
+  bool clear_skipped = false;  // an opaque first quad covered the whole surface
+};
+
+// Work the rasteriser can be spared without changing a pixel; each can be turned off to show
+// that the picture is the same without it.
+struct PixelSavings {
+  // A quad whose texels (and the one around them that filtering reads) are all opaque, drawn
+  // at full alpha with alpha blending, is drawn with blending off: src * 1 + dst * 0 is src.
+  bool unblend_opaque = true;
+  // No clear when the frame's first quad is such an opaque quad over the whole surface.
+  bool skip_covered_clear = true;
+  // A quad whose every texel (filtered neighbours included) is transparent is not sent: both
+  // blend modes leave the pixel as it was at alpha 0.
+  bool skip_transparent = true;
 };
 
 // The OpenGL ES 2.0 backend: one shader program (position, uv, colour; texel x colour), the
@@ -76,6 +93,9 @@ class Gles2Renderer final : public Renderer {
   static constexpr int kDefaultErrorCheckInterval = 1;
 #endif
 
+  void set_pixel_savings(PixelSavings savings) { savings_ = savings; }
+  const PixelSavings& pixel_savings() const { return savings_; }
+
   const RenderStats& last_frame_stats() const { return last_stats_; }
   std::size_t live_textures() const { return textures_.size(); }
   int viewport_width() const { return viewport_w_; }
@@ -90,12 +110,22 @@ class Gles2Renderer final : public Renderer {
   struct GpuTexture {
     unsigned gl_name = 0;
     int width = 0, height = 0;
+    AlphaCoverage coverage;
   };
   struct Batch {
     unsigned gl_texture;
     BlendMode blend;
+    bool blended;
     int first_quad;
     int quad_count;
+  };
+  // What the texels under a quad allow, kept for the next quad with the same ones (a
+  // particle emitter's quads all share one image).
+  struct TexelFacts {
+    const GpuTexture* texture = nullptr;
+    TexelRect sampled;  // every texel the quad's filtering can read
+    bool opaque = false;
+    bool visible = false;
   };
   struct Vertex {
     float x, y, u, v;
@@ -104,7 +134,13 @@ class Gles2Renderer final : public Renderer {
   static_assert(sizeof(Vertex) == 20, "vertex layout is packed as the attribute pointers assume");
 
   unsigned white_texture();
-  unsigned gl_texture_of(TextureId id);
+  // The texture's record, null for 0 or an unknown id (both draw white).
+  const GpuTexture* texture_of(TextureId id);
+  // False when the quad cannot change a pixel. Sets *opaque when it covers its pixels with
+  // opaque texels at full alpha over alpha blending.
+  bool classify(const GpuTexture* texture, const DrawQuad& q, bool* opaque);
+  bool covers_surface(const DrawQuad& q) const;
+  void set_blending(bool on);
   void flush();
   void apply_blend(BlendMode mode);
   void delete_gl_objects();
@@ -123,6 +159,11 @@ class Gles2Renderer final : public Renderer {
   bool in_frame_ = false;
   bool blend_known_ = false;
   BlendMode current_blend_ = BlendMode::kAlpha;
+  bool blending_known_ = false, blending_on_ = true;
+  float design_w_ = 1, design_h_ = 1;
+  bool first_quad_covers_ = false;
+  PixelSavings savings_;
+  TexelFacts last_facts_;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   RenderStats stats_;
