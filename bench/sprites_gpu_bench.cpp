@@ -63,8 +63,8 @@ BENCHMARK_CAPTURE(BM_SameSprites_Gles2, clear_only, Gles2Variant::kClearOnly)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The renderer's pixel savings (opaque quads unblended, no clear under a covering quad, no
-// quads of transparent texels) must leave every pixel of the captured frames as it was. Each
+// The renderer's pixel savings (opaque quads unblended, no clear under a covering quad) must
+// leave every pixel of the captured frames as it was. Each
 // iteration draws the frame with the savings and without and compares the read-backs; the
 // time is the pair's, the counters say what the savings did.
 void BM_PixelSavings_SamePicture(benchmark::State& state, bench::FrameSource source) {
@@ -86,7 +86,7 @@ void BM_PixelSavings_SamePicture(benchmark::State& state, bench::FrameSource sou
   for (auto _ : state) {
     const auto with = draw(gles2::PixelSavings{});
     stats = renderer.last_frame_stats();
-    const auto without = draw(gles2::PixelSavings{false, false, false});
+    const auto without = draw(gles2::PixelSavings{false, false});
     // Exact, alpha included: nothing else differs between the two frames.
     bench::PictureDiff d = bench::compare_pictures(with, without);
     if (with != without && d.differing_pixels == 0) d.differing_pixels = 1;
@@ -95,7 +95,6 @@ void BM_PixelSavings_SamePicture(benchmark::State& state, bench::FrameSource sou
   state.counters["diff_pixels"] = static_cast<double>(worst.differing_pixels);
   state.counters["max_diff"] = worst.max_channel_diff;
   state.counters["unblended"] = stats.unblended_quads;
-  state.counters["transparent"] = stats.transparent_quads;
   state.counters["clear_skipped"] = stats.clear_skipped;
   state.counters["draw_calls"] = stats.draw_calls;
   if (worst.differing_pixels > 0) state.SkipWithError(("the savings changed the picture: " + bench::describe(worst)).c_str());

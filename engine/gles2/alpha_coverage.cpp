@@ -28,7 +28,6 @@ AlphaCoverage::AlphaCoverage(int width, int height, const std::uint8_t* rgba)
   all_opaque_ = rgba != nullptr && texels > 0 && every_alpha_is_255(rgba, texels);
   if (all_opaque_) return;
   opaque_bits_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), 0);
-  visible_bits_ = opaque_bits_;
   if (rgba != nullptr) fill_rows(0, 0, width_, height_, rgba, width_);
 }
 
@@ -47,7 +46,6 @@ void AlphaCoverage::update(int x, int y, int width, int height, const std::uint8
     if (opaque) return;
     all_opaque_ = false;
     opaque_bits_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(height_), ~Word{0});
-    visible_bits_ = opaque_bits_;
   }
   const std::uint8_t* first = rgba + (static_cast<std::size_t>(r.y0 - y) * static_cast<std::size_t>(width) +
                                       static_cast<std::size_t>(r.x0 - x)) * 4;
@@ -59,18 +57,12 @@ void AlphaCoverage::fill_rows(int x, int y, int width, int height, const std::ui
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* src = rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) * 4;
     Word* opaque = &opaque_bits_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(words_)];
-    Word* visible = &visible_bits_[static_cast<std::size_t>(y + row) * static_cast<std::size_t>(words_)];
     for (int tx = x; tx < x + width;) {
       const int w = tx / kBits, from = tx % kBits, to = std::min(kBits, from + (x + width - tx));
-      Word o = 0, v = 0;
-      for (int b = from; b < to; ++b) {
-        const std::uint8_t a = src[static_cast<std::size_t>(tx - x + b - from) * 4 + 3];
-        o |= Word{a == 255} << b;
-        v |= Word{a != 0} << b;
-      }
+      Word o = 0;
+      for (int b = from; b < to; ++b) o |= Word{src[static_cast<std::size_t>(tx - x + b - from) * 4 + 3] == 255} << b;
       const Word mask = bit_range(from, to);
       opaque[w] = (opaque[w] & ~mask) | o;
-      visible[w] = (visible[w] & ~mask) | v;
       tx += to - from;
     }
   }
@@ -80,8 +72,8 @@ TexelRect AlphaCoverage::clip(TexelRect r) const {
   return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, width_), std::min(r.y1, height_)};
 }
 
-bool AlphaCoverage::row_all(const std::vector<Word>& bits, int y, int x0, int x1) const {
-  const Word* row = &bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(words_)];
+bool AlphaCoverage::row_all(int y, int x0, int x1) const {
+  const Word* row = &opaque_bits_[static_cast<std::size_t>(y) * static_cast<std::size_t>(words_)];
   for (int w = x0 / kBits; w * kBits < x1; ++w) {
     const Word mask = bit_range(std::max(x0 - w * kBits, 0), std::min(x1 - w * kBits, kBits));
     if ((row[w] & mask) != mask) return false;
@@ -89,30 +81,13 @@ bool AlphaCoverage::row_all(const std::vector<Word>& bits, int y, int x0, int x1
   return true;
 }
 
-bool AlphaCoverage::row_any(const std::vector<Word>& bits, int y, int x0, int x1) const {
-  const Word* row = &bits[static_cast<std::size_t>(y) * static_cast<std::size_t>(words_)];
-  for (int w = x0 / kBits; w * kBits < x1; ++w) {
-    if ((row[w] & bit_range(std::max(x0 - w * kBits, 0), std::min(x1 - w * kBits, kBits))) != 0) return true;
-  }
-  return false;
-}
-
 bool AlphaCoverage::opaque(TexelRect r) const {
   r = clip(r);
   if (r.empty()) return false;
   if (all_opaque_) return true;
   for (int y = r.y0; y < r.y1; ++y)
-    if (!row_all(opaque_bits_, y, r.x0, r.x1)) return false;
+    if (!row_all(y, r.x0, r.x1)) return false;
   return true;
-}
-
-bool AlphaCoverage::any_visible(TexelRect r) const {
-  r = clip(r);
-  if (r.empty()) return false;
-  if (all_opaque_) return true;
-  for (int y = r.y0; y < r.y1; ++y)
-    if (row_any(visible_bits_, y, r.x0, r.x1)) return true;
-  return false;
 }
 
 }  // namespace dusk::gles2

@@ -12,9 +12,9 @@ struct TexelRect {
   friend bool operator==(const TexelRect&, const TexelRect&) = default;
 };
 
-// What a texture's alpha channel says about the quads drawn from it, kept as two bits a texel
+// What a texture's alpha channel says about the quads drawn from it, kept as one bit a texel
 // (the pixels themselves stay with the engine): whether a rectangle is wholly opaque, so a quad
-// over it may be drawn without blending, and whether any of its texels shows at all.
+// over it may be drawn without blending.
 class AlphaCoverage {
  public:
   AlphaCoverage() = default;
@@ -28,23 +28,18 @@ class AlphaCoverage {
   // Every texel of `r` has alpha 255; false for an empty rectangle. `r` is clipped to the
   // texture first.
   bool opaque(TexelRect r) const;
-  // Some texel of `r` has alpha above 0; false for an empty rectangle. `r` is clipped to the
-  // texture first.
-  bool any_visible(TexelRect r) const;
 
  private:
   using Word = std::uint64_t;
   static constexpr int kBits = 64;
   void fill_rows(int x, int y, int width, int height, const std::uint8_t* rgba, int stride);
   TexelRect clip(TexelRect r) const;
-  bool row_all(const std::vector<Word>& bits, int y, int x0, int x1) const;
-  bool row_any(const std::vector<Word>& bits, int y, int x0, int x1) const;
+  bool row_all(int y, int x0, int x1) const;
 
   int width_ = 0, height_ = 0;
   int words_ = 0;                  // words a row
-  bool all_opaque_ = false;        // no bitmaps needed for either question
+  bool all_opaque_ = false;        // then no bitmap is kept
   std::vector<Word> opaque_bits_;  // alpha == 255
-  std::vector<Word> visible_bits_;  // alpha > 0
 };
 
 }  // namespace dusk::gles2

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -103,9 +104,15 @@ Gles2Renderer::Gles2Renderer(Log& log) : log_(log) {
 
 Gles2Renderer::~Gles2Renderer() { delete_gl_objects(); }
 
+void Gles2Renderer::forget_last_texture() {
+  last_id_ = 0;
+  last_texture_ = nullptr;
+}
+
 void Gles2Renderer::delete_gl_objects() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.gl_name);
   textures_.clear();
+  forget_last_texture();
   if (!deferred_deletes_.empty()) {
     glDeleteTextures(static_cast<GLsizei>(deferred_deletes_.size()), deferred_deletes_.data());
     deferred_deletes_.clear();
@@ -158,7 +165,7 @@ TextureId Gles2Renderer::create_texture(int width, int height, const std::uint8_
 void Gles2Renderer::destroy_texture(TextureId id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;  // 0, a stale id from a lost context, or freed twice
-  last_facts_ = {};  // its record's address may come back for another texture
+  forget_last_texture();
   if (in_frame_) {
     // Quads of this frame may still name it; delete once they are drawn.
     deferred_deletes_.push_back(it->second.gl_name);
@@ -174,7 +181,8 @@ void Gles2Renderer::update_texture(TextureId id, int x, int y, int width, int he
   GpuTexture& t = it->second;
   if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.width || y + height > t.height) return;
   t.coverage.update(x, y, width, height, rgba);
-  last_facts_ = {};
+  t.facts.fill({});
+  forget_last_texture();
   glBindTexture(GL_TEXTURE_2D, t.gl_name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -195,10 +203,15 @@ unsigned Gles2Renderer::white_texture() {
   return white_;
 }
 
-const Gles2Renderer::GpuTexture* Gles2Renderer::texture_of(TextureId id) {
+Gles2Renderer::GpuTexture* Gles2Renderer::texture_of(TextureId id) {
   if (id == 0) return nullptr;
+  if (id == last_id_) return last_texture_;
   auto it = textures_.find(id);
-  if (it != textures_.end()) return &it->second;
+  if (it != textures_.end()) {
+    last_id_ = id;
+    last_texture_ = &it->second;
+    return last_texture_;
+  }
   if (unknown_reported_.insert(id).second) log_format(log_, "gles2: texture %u is unknown; drawing white", id);
   return nullptr;
 }
@@ -255,24 +268,19 @@ void Gles2Renderer::draw(const DrawQuad& q) {
     ++stats_.invisible_quads;
     return;
   }
-  const GpuTexture* t = texture_of(q.texture);
-  bool opaque = false;
-  if (!classify(t, q, &opaque)) {
-    ++stats_.invisible_quads;
-    ++stats_.transparent_quads;
-    return;
-  }
+  GpuTexture* t = texture_of(q.texture);
   const GLuint texture = t ? t->gl_name : white_texture();
   const Batch* last = batches_.empty() ? nullptr : &batches_.back();
+  const bool continues = last && last->gl_texture == texture && last->blend == q.blend;
+  // A quad that continues a blended run stays in it, opaque or not: the pixels are the same
+  // either way, and each switch costs the driver a state change. So only a quad that starts a
+  // run, or follows an unblended one, is asked about its texels.
   bool blended = true;
-  if (opaque && savings_.unblend_opaque) {
-    // An opaque quad joins a blended run of its texture rather than split it: the pixels are
-    // the same either way, and each switch costs the driver a state change.
-    blended = last && last->gl_texture == texture && last->blend == q.blend && last->blended;
-  }
+  if (savings_.unblend_opaque && q.a == 255 && q.blend == BlendMode::kAlpha && !(continues && last->blended))
+    blended = !opaque(t, q);
   const int quad_index = static_cast<int>(vertices_.size() / 4);
   if (quad_index == 0 && !blended && savings_.skip_covered_clear) first_quad_covers_ = covers_surface(q);
-  if (!last || last->gl_texture != texture || last->blend != q.blend || last->blended != blended) {
+  if (!continues || last->blended != blended) {
     batches_.push_back({texture, q.blend, blended, quad_index, 0});
   }
   ++batches_.back().quad_count;
@@ -280,36 +288,30 @@ void Gles2Renderer::draw(const DrawQuad& q) {
   for (int i = 0; i < 4; ++i) vertices_.push_back({q.pos[i].x, q.pos[i].y, q.uv[i].x, q.uv[i].y, q.r, q.g, q.b, q.a});
 }
 
-bool Gles2Renderer::classify(const GpuTexture* t, const DrawQuad& q, bool* opaque) {
-  const bool full_alpha_over = q.a == 255 && q.blend == BlendMode::kAlpha;
-  if (t == nullptr) {  // the white texel
-    *opaque = full_alpha_over;
-    return true;
-  }
-  if (!savings_.unblend_opaque && !savings_.skip_transparent) return true;
+bool Gles2Renderer::opaque(GpuTexture* t, const DrawQuad& q) {
+  if (t == nullptr) return true;  // the white texel
   // Only an image rectangle laid along the quad's edges (u along the bottom, v up the left)
-  // says plainly which texels the quad reads; anything else is drawn as it comes.
+  // says plainly which texels the quad reads; anything else is drawn blended.
   const Vec2* uv = q.uv;
-  if (!(uv[0].x == uv[2].x && uv[1].x == uv[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y)) return true;
-  const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
-  const float s0 = uv[0].x * tw, s1 = uv[1].x * tw;  // texel x at corners 0 and 1
-  const float r0 = uv[0].y * th, r2 = uv[2].y * th;  // texel y at corners 0 and 2
-  if (!std::isfinite(s0 + s1 + r0 + r2)) return true;
-  // Bilinear filtering reads up to one texel beyond the rectangle (the atlas repeats each
-  // image's edge there, so an opaque image stays opaque with it).
-  const TexelRect sampled{static_cast<int>(std::floor(std::min(s0, s1))) - 1,
-                          static_cast<int>(std::floor(std::min(r0, r2))) - 1,
-                          static_cast<int>(std::ceil(std::max(s0, s1))) + 1,
-                          static_cast<int>(std::ceil(std::max(r0, r2))) + 1};
-  if (last_facts_.texture != t || !(last_facts_.sampled == sampled)) {
-    last_facts_.texture = t;
-    last_facts_.sampled = sampled;
-    last_facts_.opaque = t->coverage.opaque(sampled);
-    last_facts_.visible = t->coverage.any_visible(sampled);
+  if (!(uv[0].x == uv[2].x && uv[1].x == uv[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y)) return false;
+  const float u0 = uv[0].x, v0 = uv[0].y, u1 = uv[3].x, v1 = uv[3].y;
+  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const std::uint32_t hash = (bits(u0) * 0x9e3779b1u) ^ (bits(v0) * 0x85ebca77u) ^ (bits(u1) * 0xc2b2ae3du) ^
+                             (bits(v1) * 0x27d4eb2fu);
+  TexelFacts& f = t->facts[(hash ^ (hash >> 15)) % kFactSlots];
+  if (f.u0 != u0 || f.v0 != v0 || f.u1 != u1 || f.v1 != v1) {
+    const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+    const float s0 = u0 * tw, s1 = u1 * tw, r0 = v0 * th, r1 = v1 * th;
+    if (!std::isfinite(s0 + s1 + r0 + r1)) return false;
+    // Bilinear filtering reads up to one texel beyond the rectangle (the atlas repeats each
+    // image's edge there, so an opaque image stays opaque with it).
+    const TexelRect sampled{static_cast<int>(std::floor(std::min(s0, s1))) - 1,
+                            static_cast<int>(std::floor(std::min(r0, r1))) - 1,
+                            static_cast<int>(std::ceil(std::max(s0, s1))) + 1,
+                            static_cast<int>(std::ceil(std::max(r0, r1))) + 1};
+    f = {u0, v0, u1, v1, t->coverage.opaque(sampled)};
   }
-  *opaque = full_alpha_over && last_facts_.opaque;
-  // Every texel it can read is transparent: it would leave every pixel as it was.
-  return last_facts_.visible || !savings_.skip_transparent;
+  return f.opaque;
 }
 
 bool Gles2Renderer::covers_surface(const DrawQuad& q) const {
@@ -427,6 +429,7 @@ void Gles2Renderer::invalidate_state() {
   // The names belong to a context that no longer exists: deleting them now could free
   // objects of the new context that happen to share a number.
   textures_.clear();
+  forget_last_texture();
   deferred_deletes_.clear();
   program_ = vertex_buffer_ = index_buffer_ = white_ = 0;
   vertex_capacity_ = 0;
@@ -435,7 +438,6 @@ void Gles2Renderer::invalidate_state() {
   frames_since_error_check_ = -1;
   blend_known_ = false;
   blending_known_ = false;
-  last_facts_ = {};
   shader_failed_ = false;
   in_frame_ = false;
   vertices_.clear();

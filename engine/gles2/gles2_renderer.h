@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -23,7 +25,6 @@ struct RenderStats {
   int blend_changes = 0;
   int vertex_state_sets = 0;  // times the attribute pointers were set
   int unblended_quads = 0;    // opaque quads drawn with blending off
-  int transparent_quads = 0;  // of the invisible ones, those whose texels are all transparent
   bool clear_skipped = false;  // an opaque first quad covered the whole surface
 };
 
@@ -35,9 +36,6 @@ struct PixelSavings {
   bool unblend_opaque = true;
   // No clear when the frame's first quad is such an opaque quad over the whole surface.
   bool skip_covered_clear = true;
-  // A quad whose every texel (filtered neighbours included) is transparent is not sent: both
-  // blend modes leave the pixel as it was at alpha 0.
-  bool skip_transparent = true;
 };
 
 // The OpenGL ES 2.0 backend: one shader program (position, uv, colour; texel x colour), the
@@ -107,10 +105,21 @@ class Gles2Renderer final : public Renderer {
   static constexpr int kMaxQuadsPerDraw = 16383;  // 16-bit indices (ES 2.0 has no 32-bit ones)
 
  private:
+  // What the texels under one image rectangle allow, remembered: the same rectangles come
+  // back every frame (a particle emitter's quads all share one), and asking the bitmaps
+  // again would cost more than the rest of draw().
+  static constexpr float kNoUv = std::numeric_limits<float>::quiet_NaN();
+  struct TexelFacts {
+    // The rectangle, as uv[0] and uv[3] give it; NaN matches none.
+    float u0 = kNoUv, v0 = kNoUv, u1 = kNoUv, v1 = kNoUv;
+    bool opaque = false;
+  };
+  static constexpr std::size_t kFactSlots = 128;
   struct GpuTexture {
     unsigned gl_name = 0;
     int width = 0, height = 0;
     AlphaCoverage coverage;
+    std::array<TexelFacts, kFactSlots> facts{};  // by a hash of the rectangle
   };
   struct Batch {
     unsigned gl_texture;
@@ -118,14 +127,6 @@ class Gles2Renderer final : public Renderer {
     bool blended;
     int first_quad;
     int quad_count;
-  };
-  // What the texels under a quad allow, kept for the next quad with the same ones (a
-  // particle emitter's quads all share one image).
-  struct TexelFacts {
-    const GpuTexture* texture = nullptr;
-    TexelRect sampled;  // every texel the quad's filtering can read
-    bool opaque = false;
-    bool visible = false;
   };
   struct Vertex {
     float x, y, u, v;
@@ -135,11 +136,12 @@ class Gles2Renderer final : public Renderer {
 
   unsigned white_texture();
   // The texture's record, null for 0 or an unknown id (both draw white).
-  const GpuTexture* texture_of(TextureId id);
-  // False when the quad cannot change a pixel. Sets *opaque when it covers its pixels with
-  // opaque texels at full alpha over alpha blending.
-  bool classify(const GpuTexture* texture, const DrawQuad& q, bool* opaque);
+  GpuTexture* texture_of(TextureId id);
+  // Whether the quad covers its pixels with opaque texels (and the ones filtering reads
+  // around them) at full alpha over alpha blending.
+  bool opaque(GpuTexture* texture, const DrawQuad& q);
   bool covers_surface(const DrawQuad& q) const;
+  void forget_last_texture();
   void set_blending(bool on);
   void flush();
   void apply_blend(BlendMode mode);
@@ -163,7 +165,10 @@ class Gles2Renderer final : public Renderer {
   float design_w_ = 1, design_h_ = 1;
   bool first_quad_covers_ = false;
   PixelSavings savings_;
-  TexelFacts last_facts_;
+  // The last quad's texture: a run of quads (particles, decoys of one page) mostly repeats it,
+  // and a look-up each would cost a good part of draw().
+  TextureId last_id_ = 0;
+  GpuTexture* last_texture_ = nullptr;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   RenderStats stats_;

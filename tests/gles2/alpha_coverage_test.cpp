@@ -1,5 +1,5 @@
-// Which texel rectangles are wholly opaque and which show at all, across the word boundaries
-// of the bitmaps and after parts of a texture are replaced.
+// Which texel rectangles are wholly opaque, across the word boundaries of the bitmap and after
+// parts of a texture are replaced.
 #include "engine/gles2/alpha_coverage.h"
 
 #include <gtest/gtest.h>
@@ -27,29 +27,29 @@ std::vector<std::uint8_t> sample_pixels() {
 struct Case {
   const char* what;
   TexelRect rect;
-  bool opaque, any_visible;
+  bool opaque;
 };
 
 TEST(AlphaCoverage, OpaqueAndVisibleRectangles) {
   const auto px = sample_pixels();
   const AlphaCoverage c(130, 6, px.data());
   const Case cases[] = {
-      {"left of the gap", {0, 0, 70, 6}, true, true},
-      {"the gap's column", {70, 0, 71, 3}, false, false},
-      {"the gap's column below it", {70, 3, 71, 6}, true, true},
-      {"a row across the gap", {60, 1, 80, 2}, false, true},
-      {"the last word, up to the half-alpha texel", {64, 3, 127, 6}, true, true},
-      {"the half-alpha texel", {127, 4, 128, 5}, false, true},
-      {"the last texel of a row", {129, 5, 130, 6}, false, true},
-      {"the texel before it", {128, 5, 129, 6}, true, true},
-      {"reaching past every edge, clipped", {-5, -5, 500, 500}, false, true},
-      {"wholly outside", {200, 0, 210, 6}, false, false},
-      {"empty", {10, 2, 10, 4}, false, false},
+      {"left of the gap", {0, 0, 70, 6}, true},
+      {"the gap's column", {70, 0, 71, 3}, false},
+      {"the gap's column below it", {70, 3, 71, 6}, true},
+      {"a row across the gap", {60, 1, 80, 2}, false},
+      {"the last word, up to the half-alpha texel", {64, 3, 127, 6}, true},
+      {"the half-alpha texel", {127, 4, 128, 5}, false},
+      {"the last texel of a row", {129, 5, 130, 6}, false},
+      {"the texel before it", {128, 5, 129, 6}, true},
+      {"reaching past every edge, clipped", {-5, -5, 500, 500}, false},
+      {"the opaque part, reaching past the top and left edges", {-5, -5, 70, 3}, true},
+      {"wholly outside", {200, 0, 210, 6}, false},
+      {"empty", {10, 2, 10, 4}, false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     EXPECT_EQ(c.opaque(k.rect), k.opaque);
-    EXPECT_EQ(c.any_visible(k.rect), k.any_visible);
   }
 }
 
@@ -66,17 +66,15 @@ TEST(AlphaCoverage, UpdatesChangeTheAnswers) {
   EXPECT_FALSE(c.opaque({0, 0, 100, 100}));
   EXPECT_TRUE(c.opaque({0, 0, 90, 100}));
   EXPECT_TRUE(c.opaque({90, 0, 100, 95}));
-  EXPECT_FALSE(c.any_visible({90, 95, 100, 100}));
-  EXPECT_TRUE(c.any_visible({89, 95, 100, 100}));
+  EXPECT_FALSE(c.opaque({89, 94, 91, 96}));
 
-  // Null pixels are a blank texture: nothing shows until something is drawn into it.
+  // Null pixels are a blank texture: transparent until something opaque is drawn into it.
   AlphaCoverage blank(40, 8, nullptr);
-  EXPECT_FALSE(blank.any_visible({0, 0, 40, 8}));
-  std::vector<std::uint8_t> dot(4, 255);
-  blank.update(33, 7, 1, 1, dot.data());
-  EXPECT_TRUE(blank.any_visible({0, 0, 40, 8}));
-  EXPECT_FALSE(blank.any_visible({0, 0, 33, 8}));
-  EXPECT_TRUE(blank.opaque({33, 7, 34, 8}));
+  EXPECT_FALSE(blank.opaque({0, 0, 1, 1}));
+  std::vector<std::uint8_t> dot(2 * 4, 255);
+  blank.update(33, 7, 2, 1, dot.data());
+  EXPECT_TRUE(blank.opaque({33, 7, 35, 8}));
+  EXPECT_FALSE(blank.opaque({32, 7, 35, 8}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The renderer's pixel savings (opaque quads without blending, no clear under a covering opaque
-// quad, no quads of transparent texels) leave every pixel, alpha included, exactly as the
-// plain path draws it, and each saving is taken only where it is sound.
+// quad) leave every pixel, alpha included, exactly as the plain path draws it, and each saving
+// is taken only where it is sound.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -19,7 +19,8 @@ constexpr int kW = 256, kH = 256;  // viewport and design size: a design point i
 
 // A 64 x 64 "atlas page" with a 1-texel border around each image, as the asset generator packs:
 //   [ 1,  1, 20, 20) opaque gradient, its edge repeated in the border;
-//   [23,  1, 20, 20) opaque, but with the transparent page right beside it (no border);
+//   [23,  1, 20, 20) opaque, its edge repeated above and below but not beside it;
+//   [45,  1, 17, 20) opaque, its edge repeated beside it but not above or below;
 //   [ 1, 24, 30, 30) a disc: opaque middle, soft edge, transparent corners;
 //   [40, 40, 16, 16) transparent with its transparent border.
 std::vector<std::uint8_t> atlas_page() {
@@ -34,8 +35,10 @@ std::vector<std::uint8_t> atlas_page() {
       const int cx = std::clamp(x, 1, 20), cy = std::clamp(y, 1, 20);
       put(x, y, cx * 12, cy * 12, 90, 255);
     }
+  for (int y = 0; y <= 21; ++y)
+    for (int x = 23; x < 43; ++x) put(x, y, 240, 40 + std::clamp(y, 1, 20) * 5, 10, 255);
   for (int y = 1; y < 21; ++y)
-    for (int x = 23; x < 43; ++x) put(x, y, 240, 40 + y * 5, 10, 255);
+    for (int x = 44; x <= 62; ++x) put(x, y, 40 + std::clamp(x, 45, 61) * 3, 240, 10, 255);
   for (int y = 24; y < 54; ++y)
     for (int x = 1; x < 31; ++x) {
       const float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 38.5f);
@@ -105,7 +108,7 @@ class Savings : public ::testing::Test {
     const std::vector<DrawQuad> leftover{quad(0, 0, 0, kW, kH, 0, 0, 1, 1)};
     std::vector<std::uint8_t> pictures[2];
     for (int saved = 0; saved < 2; ++saved) {
-      renderer_->set_pixel_savings(saved ? gles2::PixelSavings{} : gles2::PixelSavings{false, false, false});
+      renderer_->set_pixel_savings(saved ? gles2::PixelSavings{} : gles2::PixelSavings{false, false});
       frame(leftover);
       pictures[saved] = frame(quads);
     }
@@ -133,8 +136,11 @@ TEST_F(Savings, AScreenOfSpritesIsTheSamePicture) {
   const auto from_page = [&](float x, float y, float w, float h, int tx, int ty, int tw, int th) {
     return quad(page_, x, y, w, h, tx * t, ty * t, (tx + tw) * t, (ty + th) * t);
   };
-  // First of its texture, so it would start an unblended run if it were taken for opaque.
-  quads.push_back(from_page(60, 80, 50, 50, 23, 1, 20, 20));          // opaque, but filtering reads the page
+  // Each first of its texture after another, so it would start an unblended run if it were
+  // taken for opaque.
+  quads.push_back(from_page(60, 80, 50, 50, 23, 1, 20, 20));  // opaque; filtering reads the clear page beside it
+  quads.push_back(quad(0, 0, 0, 1, 1, 0, 0, 1, 1));
+  quads.push_back(from_page(115, 80, 50, 50, 45, 1, 17, 20));  // the same above and below it
   quads.push_back(quad(backdrop_, 0, 0, 1, 1, 0, 0, 1, 1));
   quads.push_back(from_page(10, 10, 20, 20, 1, 1, 20, 20));          // opaque, one texel a pixel
   quads.push_back(from_page(40.3f, 12.7f, 47, 31, 1, 1, 20, 20));    // opaque, scaled off the grid
@@ -164,10 +170,10 @@ TEST_F(Savings, AScreenOfSpritesIsTheSamePicture) {
 
   EXPECT_TRUE(same_with_and_without(quads));
   EXPECT_TRUE(stats_.clear_skipped);
-  EXPECT_EQ(stats_.transparent_quads, 1);
-  // Unblended: the backdrop and its one-pixel copy, the five opaque page quads after it (a run
-  // of their own), the untextured one and the last, which follows it.
-  EXPECT_EQ(stats_.unblended_quads, 9);
+  // Unblended: the backdrop and its one-pixel copy, an untextured pixel, the five opaque page
+  // quads after the backdrop's copy (a run of their own), the untextured one and the last,
+  // which follows it.
+  EXPECT_EQ(stats_.unblended_quads, 10);
 }
 
 // Where the first quad does not hide the whole surface the clear stays.
@@ -202,11 +208,12 @@ TEST_F(Savings, ATextureChangedLaterIsJudgedByItsNewTexels) {
   EXPECT_TRUE(same_with_and_without({quad(backdrop_, 0, 0, kW, kH, 0, 0, 1, 1)}));
   EXPECT_FALSE(stats_.clear_skipped) << "the backdrop has a hole now";
   EXPECT_EQ(stats_.unblended_quads, 0);
-  const auto page = atlas_page();
-  const std::vector<std::uint8_t> patch(page.begin(), page.begin() + 4 * 4);  // 4 opaque texels
-  renderer_->update_texture(page_, 41, 41, 4, 1, patch.data());  // into the transparent image
-  EXPECT_TRUE(same_with_and_without({quad(page_, 20, 20, 64, 64, 40.0f / 64, 40.0f / 64, 56.0f / 64, 56.0f / 64)}));
-  EXPECT_EQ(stats_.transparent_quads, 0);
+  // The transparent image painted opaque: a quad that reads only its inside is opaque now.
+  const std::vector<std::uint8_t> paint(16 * 16 * 4, 255);
+  renderer_->update_texture(page_, 40, 40, 16, 16, paint.data());
+  const DrawQuad inside = quad(page_, 20, 20, 64, 64, 41.0f / 64, 41.0f / 64, 55.0f / 64, 55.0f / 64);
+  EXPECT_TRUE(same_with_and_without({inside}));
+  EXPECT_EQ(stats_.unblended_quads, 1);
 }
 
 }  // namespace
