@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "assets/generator/app_icon.h"
 #include "assets/generator/art.h"
 #include "assets/generator/art_icons.h"
 #include "assets/generator/atlas_pass.h"
@@ -188,6 +189,11 @@ GenerateReport generate_assets(const fs::path& out_dir, const fs::path& font_fil
   if (report.errors.empty()) {
     std::string why;
     if (!write_atlas(out_dir, manifest, &report.written, &why)) report.errors.push_back(why);
+  }
+  // The home-screen icons go beside the set, for the page's install manifest.
+  if (report.errors.empty()) {
+    for (std::string& e : write_app_icons(out_dir / kAppIconFolder, *icons, &report.written))
+      report.errors.push_back(std::move(e));
   }
   return report;
 }

@@ -19,7 +19,8 @@ struct GenerateReport {
 // `font_file` is the TrueType font used for the words in pictures and copied in as the game's
 // font; `icon_package` the folder of the icon set the pictures are drawn from (by default the
 // one the build installed). Work is spread over `threads` workers (at least one). Nothing is
-// written unless every file could be made; the icons' licence is written beside the set.
+// written unless every file could be made; the icons' licence is written beside the set, and
+// the game's home-screen icons into its app-icons folder.
 GenerateReport generate_assets(const std::filesystem::path& out_dir, const std::filesystem::path& font_file,
                                int threads);
 GenerateReport generate_assets(const std::filesystem::path& out_dir, const std::filesystem::path& font_file,

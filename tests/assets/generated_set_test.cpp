@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "assets/asset_check.h"
+#include "assets/generator/app_icon.h"
 #include "assets/generator/generate.h"
 #include "assets/manifest.h"
 #include "engine/image_index.h"
@@ -282,6 +283,41 @@ TEST(GeneratedSet, GeneratingAgainGivesTheSameBytesAndRewritesNothing) {
   EXPECT_TRUE(second.errors.empty());
   EXPECT_EQ(second.written, 0);
   fs::remove_all(dir);
+}
+
+// The home-screen icons: at their sizes, the glass on the sky; the plain ones with cut corners,
+// the maskable one filled to the edge with nothing but sky outside the launcher's safe circle.
+TEST(GeneratedSet, HomeScreenIconsFitTheShapesLaunchersCut) {
+  for (const AppIcon& icon : app_icons()) {
+    const std::string name = std::string(kAppIconFolder) + "/" + std::string(icon.file);
+    const Pixels p = load(name);
+    ASSERT_EQ(p.w, icon.size) << name;
+    ASSERT_EQ(p.h, icon.size) << name;
+    const int mid = icon.size / 2;
+    // The sky is a vertical gradient, so a row's sky colour is at its middle edge pixel (cut
+    // corners aside); the centre is the glass, far from it.
+    const auto off_sky = [&](int x, int y) {
+      const std::uint8_t* sky = p.at(icon.size / 8, y);
+      const std::uint8_t* c = p.at(x, y);
+      return std::abs(c[0] - sky[0]) + std::abs(c[1] - sky[1]) + std::abs(c[2] - sky[2]);
+    };
+    EXPECT_GT(off_sky(mid, mid), 60) << name << ": no glass in the middle";
+    if (!icon.maskable) {
+      EXPECT_EQ(p.alpha(0, 0), 0) << name << ": the corner is not cut";
+      EXPECT_EQ(p.alpha(icon.size - 1, icon.size - 1), 0) << name;
+      EXPECT_EQ(p.alpha(mid, mid), 255) << name;
+      continue;
+    }
+    const double safe = 0.4 * icon.size;
+    int opaque = 0, beyond = 0;
+    for (int y = 0; y < icon.size; ++y)
+      for (int x = 0; x < icon.size; ++x) {
+        opaque += p.alpha(x, y) == 255;
+        if (std::hypot(x + 0.5 - mid, y + 0.5 - mid) > safe && off_sky(x, y) > 6) ++beyond;
+      }
+    EXPECT_EQ(opaque, icon.size * icon.size) << name << " is not filled to the edge";
+    EXPECT_EQ(beyond, 0) << name << ": " << beyond << " pixels of the picture outside the safe circle";
+  }
 }
 
 TEST(GeneratedSet, AMissingFontStopsTheGeneratorWithAReason) {

@@ -1,10 +1,10 @@
 // The browser build in Debian's headless Chromium, driven through playwright-core. Two groups,
-// each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden page,
-// progress kept over a reload, damaged storage, WebGL context loss) and `replay` (the
-// playthrough's trace in the page equals the headless one, host lines aside).
+// each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden page, a phone
+// turned upright, progress kept over a reload, damaged storage, WebGL context loss) and `replay`
+// (the playthrough's trace in the page equals the headless one, host lines aside).
 //
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
-//      --replays DIR [--chromium PATH]
+//      --replays DIR [--chromium PATH] [--only TEXT]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -28,6 +28,7 @@ function cssPoint([x, y], viewport) {
 
 let failures = 0;
 async function check(name, fn) {
+  if (args.only && !name.includes(args.only)) return;  // --only TEXT runs the checks naming it
   const t0 = Date.now();
   try {
     await fn();
@@ -57,8 +58,8 @@ async function open(query = '', options = {}) {
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
   await page.goto(url + query);
-  await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 60000 });
-  await page.evaluate(() => window.dusk.ready);
+  await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
+  if (options.ready !== false) await page.evaluate(() => window.dusk.ready);
   return { page, context, lines, errors, close: () => context.close() };
 }
 async function sceneBecomes(page, name, timeout = 10000) {
@@ -79,7 +80,8 @@ function expectTaps(lines, count, slack = 1.5) {
 // The menu's buttons slide in first; a player taps once they are there, as the replays do.
 async function settle(page, seconds = 1.2) {
   const from = await page.evaluate(() => window.dusk.stats().game_time);
-  await page.waitForFunction((t) => window.dusk.stats().game_time >= t, from + seconds, { timeout: 20000 });
+  // Generous: on a loaded machine SwiftShader may draw a phone-sized canvas at a few frames a second.
+  await page.waitForFunction((t) => window.dusk.stats().game_time >= t, from + seconds, { timeout: 60000 });
 }
 function noErrors(p) {
   expect(p.errors.length === 0, `console errors: ${p.errors.join(' | ')}`);
@@ -201,7 +203,8 @@ if (args.group === 'page') {
   });
 
   await check('touch: a tap on play reaches the case screen on a phone-sized page; of two fingers only the first counts', async () => {
-    const viewport = { width: 412, height: 915 };
+    // Held sideways: upright, the game waits behind the turn card (tested below).
+    const viewport = { width: 915, height: 412 };
     const context = await browser.newContext({ viewport, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true });
     const p = await open('', { context });
     await settle(p.page);
@@ -222,12 +225,76 @@ if (args.group === 'page') {
     await p.page.touchscreen.tap(x, y);
     expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'the touch did not reach the case screen');
     const frame = await p.page.evaluate(() => window.dusk.sample([]));
-    expect(frame.width === Math.round(412 * 2.625) && frame.height === Math.round(915 * 2.625),
+    expect(frame.width === Math.round(915 * 2.625) && frame.height === Math.round(412 * 2.625),
            `drawing buffer ${frame.width}x${frame.height} does not follow the device pixel ratio`);
     // One touch in, one touch out, where it was aimed: no mouse events on top of it.
     expectTaps(p.lines, 2);
     noErrors(p);
     await p.close();
+  });
+
+  await check('a phone turned upright pauses the game behind the turn card; turned back, it goes on where it was; opened upright, it starts once turned', async () => {
+    const wide = { width: 844, height: 390 }, tall = { width: 390, height: 844 };
+    const context = await browser.newContext({ viewport: wide, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const p = await open('', { context });
+    const card = () => p.page.evaluate(() => {
+      const c = document.getElementById('turn');
+      const top = document.elementFromPoint(window.innerWidth / 2, window.innerHeight / 2);
+      return { shown: !!c && getComputedStyle(c).display !== 'none', onTop: !!c && c.contains(top),
+               text: c ? c.textContent : '' };
+    });
+    const now = () => p.page.evaluate(() => ({ frames: window.dusk.stats().frames, time: window.dusk.stats().game_time,
+                                               scene: window.dusk.scene(), audio: window.dusk.audio() }));
+    expect(!(await card()).shown, 'the card is up on a phone held sideways');
+    await settle(p.page);
+    await p.page.touchscreen.tap(...cssPoint(kPlay, wide));
+    expect((await sceneBecomes(p.page, 'Case_screen')) === 'Case_screen', 'the tap did not reach the case screen');
+    await p.page.waitForFunction(() => window.dusk.audio().playing, null, { timeout: 5000 }).catch(() => {});
+
+    await p.page.setViewportSize(tall);
+    await p.page.waitForFunction(() => document.getElementById('turn').className === 'shown', null, { timeout: 5000 })
+      .catch(() => {});
+    const up = await card();
+    expect(up.shown && up.onTop && up.text.includes('turn your phone'), `upright, the card is ${JSON.stringify(up)}`);
+    const paused = await now();
+    expect(paused.audio.paused && !paused.audio.playing, `music upright: ${JSON.stringify(paused.audio)}`);
+    // A tap on the card where case 1 is does not reach the paused game.
+    p.lines.length = 0;
+    await p.page.touchscreen.tap(...cssPoint([176, 537], tall));
+    await p.page.waitForTimeout(400);
+    const still = await now();
+    expect(still.frames === paused.frames && still.time === paused.time, `the game ran upright: ${JSON.stringify([paused, still])}`);
+    expect(p.lines.every((l) => !l.startsWith('x--->')), `a tap on the card reached the game: ${p.lines.join(' | ')}`);
+
+    await p.page.setViewportSize(wide);
+    await p.page.waitForFunction((f) => window.dusk.stats().frames > f + 10, paused.frames, { timeout: 5000 }).catch(() => {});
+    const back = await now();
+    expect(!(await card()).shown, 'the card stayed up after turning back');
+    // The time away is not caught up: the game goes on from where it stood.
+    expect(back.frames > paused.frames && back.scene === 'Case_screen' && back.time - paused.time < 2,
+           `after turning back: ${JSON.stringify([paused, back])}`);
+    expect(back.audio.playing && !back.audio.paused, `music after turning back: ${JSON.stringify(back.audio)}`);
+    // The canvas is drawn at the sideways size again, and taps reach the game.
+    const frame = await p.page.evaluate(() => window.dusk.sample([]));
+    expect(frame.width === 844 * 3 && frame.height === 390 * 3, `canvas ${frame.width}x${frame.height}`);
+    await settle(p.page, 4.5);
+    await p.page.touchscreen.tap(...cssPoint([176, 537], wide));
+    expect((await sceneBecomes(p.page, 'level_screen')) === 'level_screen', 'a tap after turning back did not open case 1');
+    noErrors(p);
+    await p.page.close();
+
+    // Opened upright: nothing runs and the card is up until the phone is turned.
+    await p.page.context().close();
+    const c2 = await browser.newContext({ viewport: tall, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const q = await open('', { context: c2, ready: false });
+    await q.page.waitForTimeout(500);
+    const start = await q.page.evaluate(() => ({ frames: window.dusk.stats().frames, card: document.getElementById('turn').className }));
+    expect(start.frames === 0 && start.card === 'shown', `opened upright: ${JSON.stringify(start)}`);
+    await q.page.setViewportSize(wide);
+    await q.page.evaluate(() => window.dusk.ready);
+    expect((await sceneBecomes(q.page, 'HelloWorld')) === 'HelloWorld', 'turned, the game did not reach the main menu');
+    noErrors(q);
+    await c2.close();
   });
 
   await check('a won level survives a reload; damaged stored progress is reported and read as absent', async () => {
