@@ -3,7 +3,6 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -295,7 +294,11 @@ bool Gles2Renderer::opaque(GpuTexture* t, const DrawQuad& q) {
   const Vec2* uv = q.uv;
   if (!(uv[0].x == uv[2].x && uv[1].x == uv[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y)) return false;
   const float u0 = uv[0].x, v0 = uv[0].y, u1 = uv[3].x, v1 = uv[3].y;
-  const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  const auto bits = [](float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);  // not std::bit_cast: the browser build's library lacks it
+    return b;
+  };
   const std::uint32_t hash = (bits(u0) * 0x9e3779b1u) ^ (bits(v0) * 0x85ebca77u) ^ (bits(u1) * 0xc2b2ae3du) ^
                              (bits(v1) * 0x27d4eb2fu);
   TexelFacts& f = t->facts[(hash ^ (hash >> 15)) % kFactSlots];
