@@ -12,8 +12,6 @@
 // the one going first rotating, so a loaded machine slows them alike.
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <array>
 #include <string>
 
@@ -21,6 +19,7 @@
 #include "bench/gl_window.h"
 #include "bench/sprite_replay.h"
 #include "bench/timing.h"
+#include "engine/gles2/gl.h"
 
 namespace {
 

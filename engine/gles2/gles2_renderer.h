@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/gles2/alpha_coverage.h"
-#include "engine/log.h"
-#include "engine/renderer.h"
+#include "engine/ports/log.h"
+#include "engine/ports/renderer.h"
 
 namespace dusk::gles2 {
 

@@ -1,8 +1,6 @@
 // The renderer's pixel savings (opaque quads without blending, no clear under a covering opaque
 // quad) leave every pixel, alpha included, exactly as the plain path draws it, and each saving
 // is taken only where it is sound.
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
