@@ -62,6 +62,14 @@ class FileSettingsStore final : public SettingsStore {
   // Why the last flush failed (its log line); empty after a good one.
   const std::string& last_error() const { return last_error_; }
 
+  // A folder deleted when the run ends (a headless replay's temporary one) needs the same
+  // files but none of the waiting for the disk: without durability a flush writes, keeps the
+  // backup and renames exactly as before and never calls fsync.
+  void set_durable(bool durable) { durable_ = durable; }
+  bool durable() const { return durable_; }
+  // fsync calls made so far (file and folder), for checking the setting above.
+  int syncs() const { return syncs_; }
+
   const std::string& path() const { return path_; }
   // False when a saved file could not be read at start: flushes then refuse to write.
   bool can_save() const { return !read_only_; }
@@ -97,6 +105,8 @@ class FileSettingsStore final : public SettingsStore {
   FolderLock* folder_lock_ = nullptr;
   std::string last_error_;
   unsigned temp_count_ = 0;
+  bool durable_ = true;
+  int syncs_ = 0;
 };
 
 }  // namespace dusk

@@ -11,12 +11,12 @@
 #include <optional>
 #include <system_error>
 
+#include "autoplay/monkey.h"
 #include "engine/ports/file_settings_store.h"
 #include "engine/ports/folder_lock.h"
 #include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/data_folder.h"
 #include "hosts/desktop/play_summary.h"
-#include "autoplay/monkey.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::desktop {
@@ -235,6 +235,8 @@ int run_game(const std::vector<std::string>& args, std::istream& in, std::ostrea
   host_options.assets_dir = opt.assets_dir ? *opt.assets_dir : default_assets_dir();
   host_options.data_dir = *opt.data_dir;
   host_options.folder_lock = lock ? &*lock : nullptr;
+  // A folder removed at the end of the run outlives no crash, so it is never synced to disk.
+  host_options.durable_store = kept;
   host_options.seed = opt.seed;
   host_options.width = opt.width;
   host_options.height = opt.height;

@@ -16,6 +16,7 @@ std::unique_ptr<SettingsStore> make_store(const HostOptions& options, Log& log, 
   if (options.data_dir.empty()) return std::make_unique<MemorySettingsStore>();
   auto store = std::make_unique<FileSettingsStore>(options.data_dir, log);
   store->use_folder_lock(options.folder_lock);
+  store->set_durable(options.durable_store);
   *file = store.get();
   return store;
 }

@@ -11,10 +11,10 @@
 #include "engine/ports/folder_lock.h"
 #include "engine/ports/random.h"
 #include "engine/scene/director.h"
-#include "hosts/kit/recorders.h"
-#include "hosts/kit/trace.h"
 #include "hosts/kit/game_session.h"
+#include "hosts/kit/recorders.h"
 #include "hosts/kit/replay.h"
+#include "hosts/kit/trace.h"
 
 namespace dusk::headless {
 
@@ -23,6 +23,8 @@ struct HostOptions {
   std::string data_dir;  // empty: memory only
   // The lock the caller holds on data_dir for the whole run; null: each save takes it alone.
   FolderLock* folder_lock = nullptr;
+  // False for a folder deleted when the run ends: the store then never waits for the disk.
+  bool durable_store = true;
   std::uint32_t seed = 1;
   int width = 1024, height = 768;         // surface in pixels
   std::vector<std::string> host_missing;  // host methods the simulated host lacks
