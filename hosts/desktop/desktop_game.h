@@ -55,7 +55,8 @@ class DesktopGame final : public kit::ReplayHost {
   bool run_replay(const std::vector<kit::Command>& commands);
   // Draws the current state once more and saves it before it is shown.
   bool screenshot(const std::string& path);
-  // Replaces the message box that asks whether to quit (tests have no display to show it on).
+  // Replaces the message box that asks whether to quit (tests have no display to show it on;
+  // an offscreen window has no box unless one is set here).
   void set_quit_dialog(std::function<QuitAnswer()> ask) { ask_quit_ = std::move(ask); }
 
   Director& director() { return session_.director(); }
@@ -96,7 +97,6 @@ class DesktopGame final : public kit::ReplayHost {
   Vec2 last_touch_;
   bool quit_ = false;
   bool pace_replays_ = true;
-  bool replaying_ = false;
   int unfinished_frames_ = 0;
   std::function<QuitAnswer()> ask_quit_;
   MemoryReport memory_report_;

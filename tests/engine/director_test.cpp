@@ -88,14 +88,15 @@ TEST(DesignResolution, WindowSizeStaysTheDesignSizeWhenTheSurfaceChanges) {
 
 class SceneReplacement : public ::testing::Test {
  protected:
+  // Before the world: a layer still running when the test ends writes its flag as the world
+  // goes, after the test body's own locals are gone.
+  bool first_gone = false, second_gone = false, third_gone = false;
   World world;
   Director& director = world.director();
-  bool first_gone = false;
   TestLayer* first = run_test_scene(director, &first_gone);
 };
 
 TEST_F(SceneReplacement, TheLastRequestInAHandlerWinsAndTheOldSceneLivesUntilTheSwap) {
-  bool second_gone = false, third_gone = false;
   TestLayer* third = nullptr;
   std::vector<std::string> changes;
   director.on_scene_changed = [&](Scene& s) { changes.emplace_back(s.layer()->class_name()); };
