@@ -372,7 +372,11 @@ bool FileSettingsStore::flush() {
   const std::string text = encode(merged);
   int fd = -1;
   if (!make_temp(tmp, fd)) return false;
-  const bool written = write_all(fd, text) && ::fsync(fd) == 0;
+  bool written = write_all(fd, text);
+  if (written && durable_) {
+    ++syncs_;
+    written = ::fsync(fd) == 0;
+  }
   const int write_error = errno;
   if (::close(fd) != 0 || !written) {
     log_format(log_, "settings: cannot write %s: %s; values kept in memory", tmp.c_str(),
@@ -403,8 +407,11 @@ bool FileSettingsStore::flush() {
     return false;
   }
   // Without this the rename itself may be lost on power failure; the data is already there.
-  if (!fsync_folder(folder_))
-    log_format(log_, "settings: cannot sync the folder %s: %s", folder_.c_str(), std::strerror(errno));
+  if (durable_) {
+    ++syncs_;
+    if (!fsync_folder(folder_))
+      log_format(log_, "settings: cannot sync the folder %s: %s", folder_.c_str(), std::strerror(errno));
+  }
   values_ = std::move(merged);
   changed_.clear();
   return true;

@@ -45,6 +45,14 @@ class FileSettingsStore final : public SettingsStore {
   bool flush() override;
   std::unordered_map<std::string, int> snapshot() const override { return {values_.begin(), values_.end()}; }
 
+  // A folder deleted when the run ends (a headless replay's temporary one) needs the same
+  // files but none of the waiting for the disk: without durability a flush writes, keeps the
+  // backup and renames exactly as before and never calls fsync.
+  void set_durable(bool durable) { durable_ = durable; }
+  bool durable() const { return durable_; }
+  // fsync calls made so far (file and folder), for checking the setting above.
+  int syncs() const { return syncs_; }
+
   const std::string& path() const { return path_; }
   // False when a saved file could not be read at start: flushes then refuse to write.
   bool can_save() const { return !read_only_; }
@@ -74,6 +82,8 @@ class FileSettingsStore final : public SettingsStore {
   std::unordered_set<std::string, StringHash, std::equal_to<>> changed_;
   bool read_only_ = false;
   bool told_read_only_ = false;
+  bool durable_ = true;
+  int syncs_ = 0;
 };
 
 }  // namespace dusk

@@ -136,6 +136,8 @@ void DesktopGame::frames(int n) {
         unfinished_frames_ = 0;
       }
       report_new_screen();
+      if (frame_report_.on())
+        frame_report_.frame_shown(static_cast<double>(SDL_GetPerformanceCounter() - start) / freq * 1e3);
     }
     if (pace_replays_) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;

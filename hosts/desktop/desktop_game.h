@@ -15,6 +15,7 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/input_mapper.h"
+#include "hosts/desktop/frame_report.h"
 #include "hosts/desktop/memory_report.h"
 #include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_gl_window.h"
@@ -100,6 +101,7 @@ class DesktopGame final : public kit::ReplayHost {
   int unfinished_frames_ = 0;
   std::function<QuitAnswer()> ask_quit_;
   MemoryReport memory_report_;
+  FrameReport frame_report_;
   const Scene* reported_scene_ = nullptr;  // the screen the memory report last named
   Uint64 title_back_at_ = 0;               // SDL ticks at which the window's own title returns; 0: it is shown
 };

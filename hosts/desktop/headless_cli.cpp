@@ -187,6 +187,8 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   headless::HostOptions host_options;
   host_options.assets_dir = opt.assets_dir ? *opt.assets_dir : default_assets_dir();
   host_options.data_dir = *opt.data_dir;
+  // A folder removed at the end of the run outlives no crash, so it is never synced to disk.
+  host_options.durable_store = kept;
   host_options.seed = opt.seed;
   host_options.width = opt.width;
   host_options.height = opt.height;

@@ -12,9 +12,11 @@
 namespace dusk::headless {
 
 namespace {
-std::unique_ptr<SettingsStore> make_store(const std::string& data_dir, Log& log) {
-  if (data_dir.empty()) return std::make_unique<MemorySettingsStore>();
-  return std::make_unique<FileSettingsStore>(data_dir, log);
+std::unique_ptr<SettingsStore> make_store(const HostOptions& options, Log& log) {
+  if (options.data_dir.empty()) return std::make_unique<MemorySettingsStore>();
+  auto store = std::make_unique<FileSettingsStore>(options.data_dir, log);
+  store->set_durable(options.durable_store);
+  return store;
 }
 }  // namespace
 
@@ -24,7 +26,7 @@ HeadlessHost::HeadlessHost(HostOptions options)
       renderer_(options_.decode_images, options_.record_quads),
       audio_(trace_, options_.audio_backend),
       log_(trace_),
-      store_(make_store(options_.data_dir, log_)),
+      store_(make_store(options_, log_)),
       recording_store_(*store_, trace_),
       bridge_(trace_),
       random_(options_.seed) {

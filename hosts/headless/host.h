@@ -19,6 +19,8 @@ namespace dusk::headless {
 struct HostOptions {
   std::string assets_dir;
   std::string data_dir;  // empty: memory only
+  // False for a folder deleted when the run ends: the store then never waits for the disk.
+  bool durable_store = true;
   std::uint32_t seed = 1;
   int width = 1024, height = 768;         // surface in pixels
   std::vector<std::string> host_missing;  // host methods the simulated host lacks
