@@ -110,8 +110,9 @@ TEST(IconArt, EachCaseHasTwoDifferentPeopleAsCandidates) {
   EXPECT_EQ(everyone.size(), 2u * game::kCaseCount) << "one person stands in two cases";
 }
 
-// The silhouette is the object's own alpha filled with one dark colour: pixel for pixel where
-// the panel shows it at the object's size, and the same outline where it is shrunk to fit.
+// The silhouette is the object's own shape filled with one dark colour - the object without
+// the faint contact shadow it lies on: pixel for pixel where the panel shows it at the
+// object's size (but for edge pixels over the shadow), the same outline where it is shrunk.
 TEST(IconArt, SilhouettesHaveTheirObjectsOpaquePixels) {
   int same_size = 0;
   for (const AssetEntry& e : asset_manifest()) {
@@ -132,15 +133,17 @@ TEST(IconArt, SilhouettesHaveTheirObjectsOpaquePixels) {
     EXPECT_EQ(inks.size(), 1u) << outline_name << " is not one flat colour";
     if (object.w == outline.w && object.h == outline.h) {
       ++same_size;
-      for (int i = 0; i < object.w * object.h; ++i) {
-        ASSERT_EQ(object.rgba[i * 4 + 3], outline.rgba[i * 4 + 3])
-            << outline_name << " differs from " << e.name << " at pixel " << i;
-      }
+      int differ = 0;
+      for (int i = 0; i < object.w * object.h; ++i)
+        differ += (object.rgba[i * 4 + 3] >= 128) != (outline.rgba[i * 4 + 3] >= 128);
+      EXPECT_LE(differ, object.w * object.h / 100) << outline_name << " is not the shape of " << e.name;
       continue;
     }
-    for (int i = 0; i < object.w * object.h; ++i) object_cover += object.rgba[i * 4 + 3];
+    outline_cover = 0;
+    for (int i = 0; i < outline.w * outline.h; ++i) outline_cover += outline.rgba[i * 4 + 3] >= 128;
+    for (int i = 0; i < object.w * object.h; ++i) object_cover += object.rgba[i * 4 + 3] >= 128;
     // Shrunk: the share of the picture the shape covers stays the same.
-    EXPECT_NEAR(outline_cover / (outline.w * outline.h), object_cover / (object.w * object.h), 0.03 * 255)
+    EXPECT_NEAR(outline_cover / (outline.w * outline.h), object_cover / (object.w * object.h), 0.03)
         << outline_name << " against " << e.name;
   }
   EXPECT_GT(same_size, 50);
