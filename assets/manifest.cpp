@@ -59,7 +59,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"case-4.png", kImage, 400, 320},
     {"case-5.png", kImage, 400, 320},
     {"coming-soon.png", kImage, 400, 320},
-    {"lock.png", kImage, 160, 200},
+    // Small enough (67 x 73 at the case screen's 0.7, 86 x 94 at the levels' 0.9) to leave the
+    // name band under the middle of a card free.
+    {"lock.png", kImage, 96, 104},
     // Level selection: the panel at 1.2 covers 960 x 720; level pictures at 0.9 are 342 x 252.
     {"case-screen-panel.png", kImage, 800, 600},
     {"case-1-title.png", kImage, 360, 70},
@@ -105,8 +107,11 @@ constexpr FixedAsset kFixedAssets[] = {
     {"case-2-criminal-2.png", kImage, 240, 300},
     {"case-3-suspect-2.png", kImage, 240, 300},
     {"case-3-criminal-2.png", kImage, 240, 300},
-    {"case-4-suspect-2.png", kImage, 240, 300},
-    {"case-4-criminal-2.png", kImage, 240, 300},
+    // Case 4's envelope will stand at (700, 480), over the evidence panel: a right candidate
+    // no taller than 192 (384 +- 92 here) leaves that point free, so the touch that opens the
+    // choice there picks nobody.
+    {"case-4-suspect-2.png", kImage, 240, 184},
+    {"case-4-criminal-2.png", kImage, 240, 184},
     {"case-5-suspect-2.png", kImage, 240, 300},
     {"case-5-criminal-2.png", kImage, 240, 300},
     {"case-1-criminal.png", kImage, 240, 300},
@@ -124,8 +129,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"tap-and-open-this-envolope.png", kImage, 720, 70},
     {"set-this-sentence-correctly.png", kImage, 760, 70},
     {"magnifying-glass.png", kImage, 120, 120},
-    {"match-found.png", kImage, 320, 70},
-    {"no-match-found.png", kImage, 360, 70},
+    // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
+    {"match-found.png", kImage, 320, 40},
+    {"no-match-found.png", kImage, 360, 40},
     {"arrest.png", kImage, 140, 60},
     {"Hand-Tab-2.png", kImage, 90, 70},
     {"jail.png", kImage, 260, 320},
@@ -306,19 +312,44 @@ int fit_inside(float c, int limit) {
   return std::max(8, static_cast<int>(std::floor(room * 2.0f)) - 2);
 }
 
-// Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
-// to an edge that it would leave the screen.
-void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
-  std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
-  *w = std::min(44 + static_cast<int>(seed % 45), fit_inside(at.x, kScreenWidth));
-  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), fit_inside(at.y, kScreenHeight));
-}
+// The strip of silhouettes ("panel.png", 116 px high at y 710) lies over the top of every
+// search picture, so the picture a player searches ends at y 652.
+constexpr int kPictureTop = 710 - 116 / 2;
 
-// Decoys: 30-50 px wide (the rightmost decoy point is 26 px from the edge), 30-60 px high.
+// Decoys: 20-32 px each way, smaller than any hidden object they may lie on.
+constexpr int kDecoyMax = 32;
 void decoy_size(int k, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(7000 + k));
-  *w = 30 + static_cast<int>(seed % 21);
-  *h = 30 + static_cast<int>((seed >> 8) % 31);
+  *w = 20 + static_cast<int>(seed % (kDecoyMax - 19));
+  *h = 20 + static_cast<int>((seed >> 8) % (kDecoyMax - 19));
+}
+
+// The largest share of a w x h object at `at` that a decoy of the largest size hides from any
+// decoy point.
+float worst_decoy_cover(DesignPoint at, int w, int h) {
+  float worst = 0;
+  for (const Vec2& p : game::kDecoyPoints) {
+    const float across = std::min(p.x, at.x) + (kDecoyMax + w) / 2.0f - std::max(p.x, at.x);
+    const float down = std::min(p.y, at.y) + (kDecoyMax + h) / 2.0f - std::max(p.y, at.y);
+    const float ow = std::min({across, static_cast<float>(kDecoyMax), static_cast<float>(w)});
+    const float oh = std::min({down, static_cast<float>(kDecoyMax), static_cast<float>(h)});
+    if (ow > 0 && oh > 0) worst = std::max(worst, ow * oh / (static_cast<float>(w) * h));
+  }
+  return worst;
+}
+
+// Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
+// to an edge of the picture that part of it would be lost, and widened where a decoy point
+// lies so near that a decoy could hide more than a third of it.
+void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
+  std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
+  const int max_w = fit_inside(at.x, kScreenWidth), max_h = fit_inside(at.y, kPictureTop);
+  *w = std::min(44 + static_cast<int>(seed % 45), max_w);
+  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), max_h);
+  while (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && (*w < max_w || *h < max_h)) {
+    if (*w < max_w) ++*w;
+    if (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && *h < max_h) ++*h;
+  }
 }
 
 std::vector<AssetEntry> build_manifest() {

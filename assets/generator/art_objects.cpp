@@ -15,54 +15,56 @@ struct ObjectIcons {
 };
 
 // Ten everyday things per room, the kind a detective turns over in such a place. Within a
-// level the ten differ in shape and in colour so the panel's outlines tell them apart.
+// level the ten differ in shape and in colour so the panel's outlines tell them apart, and each
+// outline names its thing: no coin, card, book or box whose silhouette is a plain disc or
+// rectangle that only the slot's size could tell from another.
 constexpr ObjectIcons kObjectIcons[] = {
     // Case 1: a living room, a kitchen, then the study where it happened.
     {"case-1-level-1",
-     {"key", "mobile-phone", "watch", "ring", "glasses", "purse", "camera", "candle", "coin", "love-letter"}},
+     {"key", "telephone-receiver", "alarm-clock", "ring", "glasses", "handbag", "video-camera", "candle", "paperclip",
+      "rolled-up-newspaper"}},
     {"case-1-level-2",
-     {"kitchen-knife", "spoon", "teapot", "cooking", "salt", "red-apple", "honey-pot", "cheese-wedge", "canned-food",
+     {"kitchen-knife", "spoon", "teapot", "cooking", "salt", "pear", "honey-pot", "cheese-wedge", "hot-pepper",
       "glass-of-milk"}},
     {"case-1-level-3",
-     {"dagger", "old-key", "pill", "fountain-pen", "mantelpiece-clock", "ledger", "lipstick", "drop-of-blood",
+     {"dagger", "old-key", "pill", "fountain-pen", "mantelpiece-clock", "test-tube", "lipstick", "drop-of-blood",
       "cigarette", "gem-stone"}},
     // Case 2: a bedroom (its things turn up again in case 3's hotel room), a garage, a motel
     // bathroom.
     {"case-2-level-1",
-     {"nail-polish", "high-heeled-shoe", "womans-hat", "sunglasses", "alarm-clock", "lotion-bottle", "ribbon", "socks",
+     {"nail-polish", "high-heeled-shoe", "hair-pick", "sunglasses", "alarm-clock", "lotion-bottle", "ribbon", "socks",
       "handbag", "ring"}},
     {"case-2-level-2",
-     {"hammer", "wrench", "screwdriver", "flashlight", "battery", "toolbox", "fire-extinguisher", "magnet", "axe",
-      "electric-plug"}},
+     {"hammer", "wrench", "screwdriver", "flashlight", "high-voltage", "paintbrush", "fire-extinguisher", "magnet",
+      "axe", "electric-plug"}},
     {"case-2-level-3",
-     {"toothbrush", "soap", "razor", "sponge", "roll-of-paper", "syringe", "sunglasses", "plunger", "adhesive-bandage",
+     {"toothbrush", "lipstick", "razor", "sponge", "pill", "syringe", "sunglasses", "plunger", "adhesive-bandage",
       "thermometer"}},
     // Case 3: a library, then an artist's studio.
     {"case-3-level-2",
-     {"blue-book", "scroll", "pencil", "straight-ruler", "round-pushpin", "hourglass-done",
-      "globe-showing-europe-africa", "bookmark", "feather", "spiral-notepad"}},
+     {"glasses", "scroll", "pencil", "straight-ruler", "round-pushpin", "hourglass-done", "black-nib", "bookmark",
+      "feather", "magnifying-glass-tilted-right"}},
     {"case-3-level-3",
      {"artist-palette", "paintbrush", "crayon", "scissors", "thread", "yarn", "sewing-needle", "camera-with-flash",
       "safety-pin", "pushpin"}},
     // Case 4: an office, a dining room, the bank's vault.
     {"case-4-level-1",
-     {"laptop", "computer-mouse", "floppy-disk", "credit-card", "telephone", "clipboard", "briefcase", "pen",
-      "linked-paperclips", "file-folder"}},
+     {"key", "headphone", "money-with-wings", "round-pushpin", "telephone-receiver", "scissors",
+      "seat", "pen", "linked-paperclips", "label"}},
     {"case-4-level-2",
      {"wine-glass", "bottle-with-popping-cork", "teacup-without-handle", "birthday-cake", "bellhop-bell", "cupcake",
-      "chopsticks", "cookie", "croissant", "doughnut"}},
+      "chopsticks", "cocktail-glass", "croissant", "pretzel"}},
     {"case-4-level-3",
-     {"money-bag", "dollar-banknote", "coin", "gem-stone", "wrapped-gift", "locked", "trophy", "old-key",
-      "balance-scale", "1st-place-medal"}},
+     {"money-bag", "money-with-wings", "crown", "gem-stone", "ring", "locked", "trophy", "old-key", "balance-scale",
+      "1st-place-medal"}},
     // Case 5: a boathouse, a warehouse on the quay, the ship's cabin.
     {"case-5-level-1",
-     {"anchor", "fishing-pole", "compass", "ring-buoy", "knot", "telescope", "hook", "world-map", "tropical-fish",
-      "bucket"}},
+     {"anchor", "fishing-pole", "shrimp", "ring-buoy", "knot", "telescope", "hook", "diving-mask", "spouting-whale", "crab"}},
     {"case-5-level-2",
-     {"package", "chains", "broom", "mouse-trap", "brick", "wood", "axe", "bucket", "fire-extinguisher", "label"}},
+     {"magnet", "chains", "broom", "mouse-trap", "pick", "wood", "axe", "nut-and-bolt", "fire-extinguisher", "label"}},
     {"case-5-level-3",
-     {"ticket", "luggage", "identification-card", "mobile-phone", "watch", "locked-with-key", "incoming-envelope",
-      "cigarette", "spiral-notepad", "camera"}},
+     {"key", "money-bag", "pen", "telephone-receiver", "hourglass-not-done", "locked-with-key", "incoming-envelope",
+      "cigarette", "scroll", "magnifying-glass-tilted-left"}},
 };
 
 // Clutter that is never one of the hidden objects, so a decoy is never mistaken for the thing
@@ -92,6 +94,31 @@ IconName object_icon(const AssetEntry& e) {
   return icons[static_cast<std::size_t>(e.number - 1)];
 }
 
+// A hidden object as it lies in its room: the icon on a soft contact shadow under its lowest
+// point, its colours graded a little toward the room's light so it belongs to the picture.
+// The icon fills the picture exactly as the silhouette's does; the shadow stays below half
+// opacity, so it is no part of the outline.
+Canvas object_in_room(const AssetEntry& e, const Kit& kit) {
+  Canvas icon = render_icon(kit.icons, object_icon(e), e.width, e.height);
+  const auto row_is_empty = [&](int y) {
+    for (int x = 0; x < e.width; ++x) {
+      if (icon.at(x, y).a > 0) return false;
+    }
+    return true;
+  };
+  int lowest = e.height - 1;
+  while (lowest > 0 && row_is_empty(lowest)) --lowest;
+  Canvas c(e.width, e.height);
+  const float cx = e.width / 2.0f, cy = static_cast<float>(lowest), ry = std::max(2.0f, e.height / 12.0f);
+  for (int i = 0; i < 4; ++i) {
+    const float rx = e.width * (0.46f - 0.08f * i), r = ry * (1.0f - 0.2f * i);
+    c.fill_ellipse({cx - rx, cy - r, cx + rx, cy + r}, rgb(0, 0, 0, 22));
+  }
+  icon.tone_towards(room_light(e.case_number, e.level_number), 0.12f);
+  c.draw(icon, 0, 0);
+  return c;
+}
+
 }  // namespace
 
 std::span<const IconName> object_icons(std::string_view family) {
@@ -110,9 +137,7 @@ std::vector<IconName> object_and_decoy_icons() {
   return out;
 }
 
-Canvas draw_hidden_object(const AssetEntry& e, const Kit& kit) {
-  return render_icon(kit.icons, object_icon(e), e.width, e.height);
-}
+Canvas draw_hidden_object(const AssetEntry& e, const Kit& kit) { return object_in_room(e, kit); }
 
 // The very outline of the object, drawn from the same icon at the panel's size and filled flat.
 Canvas draw_silhouette(const AssetEntry& e, const Kit& kit) {

@@ -8,8 +8,8 @@
 
 #include "engine/gles2/gles2_renderer.h"
 #include "engine/ports/random.h"
-#include "hosts/headless/recorders.h"
-#include "hosts/headless/trace.h"
+#include "hosts/kit/recorders.h"
+#include "hosts/kit/trace.h"
 #include "hosts/kit/game_session.h"
 #include "hosts/kit/replay.h"
 #include "hosts/web/web_backends.h"
@@ -75,6 +75,8 @@ class WebHost final : public kit::ReplayHost {
   // Draws the current state again and reads it back, RGBA rows from the top.
   const std::vector<std::uint8_t>& read_frame();
   const FrameStats& stats() const { return stats_; }
+  // How many screens have opened since start (a frame that opens one is told apart by it).
+  long openings() const { return openings_; }
   double game_time() const { return static_cast<double>(frame_count_) * kit::GameSession::kFrame; }
 
   // kit::ReplayHost
@@ -96,16 +98,18 @@ class WebHost final : public kit::ReplayHost {
   WebHostBridge bridge_;
   Mt19937Random random_;
   // Replay pages only: what the headless host records, in the same trace format.
-  std::unique_ptr<headless::Trace> trace_;
-  std::unique_ptr<headless::RecordingAudio> traced_audio_;
-  std::unique_ptr<headless::RecordingStore> traced_store_;
-  std::unique_ptr<headless::RecordingLog> traced_log_;
+  std::unique_ptr<kit::Trace> trace_;
+  std::unique_ptr<kit::RecordingAudio> traced_audio_;
+  std::unique_ptr<kit::RecordingStore> traced_store_;
+  std::unique_ptr<kit::RecordingLog> traced_log_;
   std::unique_ptr<kit::GameSession> session_;
   std::unique_ptr<kit::ReplayPlayer> player_;
   bool lost_ = false;
   double last_ms_ = -1;
   double pending_ = 0;
   FrameStats stats_;
+  long openings_ = 0;
+  bool replay_checked_ = false;  // GL was asked for errors once the script was over
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -4,7 +4,7 @@
 //
 // node tests/web/site_test.mjs
 import { execFileSync, spawnSync } from 'node:child_process';
-import { closeSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, symlinkSync, writeFileSync, ftruncateSync } from 'node:fs';
+import { closeSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, symlinkSync, writeFileSync, ftruncateSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -99,7 +99,7 @@ try {
     const list = JSON.parse(readFileSync(join(site, 'site.json'), 'utf8'));
     expect(list.version !== before, 'the version stayed');
     expect(!list.files.some((f) => f.path === 'assets/click.mp3'), 'a removed sound is still listed');
-    expect(spawnSync('test', ['-e', join(site, 'assets', 'click.mp3')]).status !== 0, 'a removed sound is still in the folder');
+    expect(!existsSync(join(site, 'assets', 'click.mp3')), 'a removed sound is still in the folder');
     expect(readFileSync(join(site, 'assets', 'bg.png'), 'utf8') === 'BG2', 'a changed image was not copied');
   });
 
