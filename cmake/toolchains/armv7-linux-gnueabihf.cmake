@@ -3,6 +3,9 @@
 set(CMAKE_SYSTEM_PROCESSOR armv7-a)
 set(dusk_triple arm-linux-gnueabihf)
 set(dusk_qemu arm)
-set(CMAKE_C_FLAGS_INIT "-march=armv7-a -mfpu=vfpv3-d16 -mthumb")
-set(CMAKE_CXX_FLAGS_INIT "-march=armv7-a -mfpu=vfpv3-d16 -mthumb")
+# 64-bit file offsets and inode numbers, as bionic always has: glibc's 32-bit readdir fails with
+# EOVERFLOW on a folder whose entries carry 64-bit values (ext4's hashed offsets), so the
+# store's sweep of leftover temporary files saw an empty folder.
+set(CMAKE_C_FLAGS_INIT "-march=armv7-a -mfpu=vfpv3-d16 -mthumb -D_FILE_OFFSET_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "-march=armv7-a -mfpu=vfpv3-d16 -mthumb -D_FILE_OFFSET_BITS=64")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-clang-cross.cmake)
