@@ -582,8 +582,12 @@ if (args.group === 'replay') {
       const told = await lineStarting(q, 'replay: ', 60000);
       expect(told === 'replay: ' + headless, `on an endless script the page says ${JSON.stringify(told)} after ${sent} bytes`);
       for (const t0 = Date.now(); !closed && Date.now() - t0 < 5000;) await q.page.waitForTimeout(50);
-      // What the connection's buffers held beyond the cap aside, nothing more was asked for.
-      expect(closed && sent < 48 << 20, `the page went on reading: ${sent} bytes sent, connection ${closed ? 'closed' : 'open'}`);
+      // A page that stopped reading without cancelling leaves the connection open, and one that
+      // read on leaves it open too (the server never stops), so the close is the check. What the
+      // socket and the browser's stream queues take in before the cancel lands depends on the
+      // machine (25 MB here, 68 MB seen on a loaded two-core one), so the byte bound only catches
+      // a page that read on for seconds at loopback speed.
+      expect(closed && sent < 256 << 20, `the page went on reading: ${sent} bytes sent, connection ${closed ? 'closed' : 'open'}`);
       console.log(`     the endless script's server sent ${(sent / (1 << 20)).toFixed(1)} MB before the page let go`);
       // The page cancels the fetch it no longer needs, which the browser counts as a failed request.
       q.errors = q.errors.filter((e) => e !== `request failed: ${from}`);
