@@ -11,7 +11,6 @@
 #include "game/app/design.h"
 #include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
-#include "game/finale/puzzle_geometry.h"
 #include "game/level/level_records.h"
 #include "game/level/search_files.h"
 #include "game/level/search_layout.h"
@@ -78,7 +77,8 @@ constexpr FixedAsset kEvidenceAssets[] = {
     {"panel-box-1.png", kImage, 280, 340},
     {"panel-box-2.png", kImage, 280, 340},
 };
-// After the prompts: the tasks' own things, the verdict, particles, sounds and the font.
+// After the prompts: the tasks' own things and the verdict, then each envelope task's page and
+// digits (case_files below).
 constexpr FixedAsset kFinaleAssets[] = {
     {"magnifying-glass.png", kImage, 120, 120},
     // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
@@ -89,10 +89,9 @@ constexpr FixedAsset kFinaleAssets[] = {
     {"jail.png", kImage, 260, 320},
     // Case 4's envelope: the page at (700, 450) holds the digits at y 403, x 627 / 695 / 767.
     {"envolope.png", kImage, 160, 110},
-    {"alphabets-page.png", kImage, 260, 220},
-    {"1.png", kImage, 50, 60},
-    {"3.png", kImage, 50, 60},
-    {"6.png", kImage, 50, 60},
+};
+// Last: particle lists, sounds and the font.
+constexpr FixedAsset kOtherAssets[] = {
     // Particle effects (their textures are listed below).
     {"attrection_star.plist", AssetKind::kParticles, 0, 0},
     {"flower-hd.plist", AssetKind::kParticles, 0, 0},
@@ -120,6 +119,9 @@ constexpr ImageSize kCaseTitleSize{360, 70};
 constexpr ImageSize kLevelCardSize{380, 280};
 constexpr ImageSize kEvidencePanelSize{760, 560};
 constexpr ImageSize kPortraitSize{240, 300};
+// An envelope task's page at (700, 450) holds its digits at y 403, x 627 / 695 / 767.
+constexpr ImageSize kCipherPageSize{260, 220};
+constexpr ImageSize kCipherDigitSize{50, 60};
 // Candidates stand at (300, 384) and (730, 384); the magnifier at (730, 350) overlaps the right
 // one so one touch can pick and scan. The envelope task puts its envelope at (700, 480), over
 // the evidence panel: a right candidate no taller than 192 (384 +- 92 here) leaves that point
@@ -229,27 +231,37 @@ constexpr int piece_number(std::string_view image, std::string_view prefix) {
   return n;
 }
 
-// The game's three puzzle tables and the family of their images.
-struct PieceTable {
-  AssetFamily family;
-  std::span<const game::PieceSpot> spots;
-};
-constexpr PieceTable kPieceTables[] = {
-    {AssetFamily::kPuzzlePiece, game::kCase3Picture},
-    {AssetFamily::kEvidencePiece, game::kCase5Picture},
-    {AssetFamily::kSentencePiece, game::kCase5Sentence},
-};
+// The family of a piece's image, by its name; the longer prefixes first, since each of them
+// ends in "part-".
+constexpr AssetFamily piece_family(std::string_view image) {
+  for (AssetFamily f : {AssetFamily::kEvidencePiece, AssetFamily::kSentencePiece, AssetFamily::kPuzzlePiece})
+    if (image.starts_with(piece_prefix(f))) return f;
+  return AssetFamily::kSingle;
+}
 
-constexpr std::size_t kPieceCount =
-    game::kCase3Picture.size() + game::kCase5Picture.size() + game::kCase5Sentence.size();
+// Every piece the case records name, case by case, the picture before the sentence.
+template <class Visit>
+constexpr void for_each_piece(Visit visit) {
+  for (const game::CaseBookEntry& e : game::kCaseBook) {
+    for (const game::PieceSpot& s : e.finale.picture)
+      if (!s.image.empty()) visit(s);
+    for (const game::PieceSpot& s : e.finale.sentence)
+      if (!s.image.empty()) visit(s);
+  }
+}
+constexpr std::size_t count_pieces() {
+  std::size_t n = 0;
+  for_each_piece([&](const game::PieceSpot&) { ++n; });
+  return n;
+}
+constexpr std::size_t kPieceCount = count_pieces();
 constexpr std::array<PuzzlePiece, kPieceCount> kPuzzlePieces = [] {
   std::array<PuzzlePiece, kPieceCount> out{};
   std::size_t i = 0;
-  for (const PieceTable& t : kPieceTables) {
-    for (const game::PieceSpot& s : t.spots) {
-      out[i++] = {t.family, piece_number(s.image, piece_prefix(t.family)), s.image, s.slot, s.start};
-    }
-  }
+  for_each_piece([&](const game::PieceSpot& s) {
+    const AssetFamily family = piece_family(s.image);
+    out[i++] = {family, piece_number(s.image, piece_prefix(family)), s.image, s.slot, s.start};
+  });
   return out;
 }();
 
@@ -396,6 +408,12 @@ void add_case_files(std::vector<AssetEntry>& out) {
   for (std::string_view t : titles) add_image(out, t, *size_by_name(t));
   each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
   add_fixed(out, kFinaleAssets);
+  each_case([&](const game::CaseBookEntry& e) {
+    if (e.finale.cipher_page.empty()) return;
+    add_image(out, e.finale.cipher_page, kCipherPageSize);
+    for (std::string_view d : e.finale.cipher_digits) add_image(out, d, kCipherDigitSize);
+  });
+  add_fixed(out, kOtherAssets);
 }
 
 std::vector<AssetEntry> build_manifest() {

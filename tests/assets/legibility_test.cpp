@@ -151,7 +151,7 @@ std::vector<Overlay> overlays() {
       label_at = {512, 350};
     }
     if (c == 5) {
-      for (const game::PieceSpot& s : game::kCase5Sentence) task.push_back({std::string(s.image), s.slot});
+      for (const game::PieceSpot& s : game::case_record(5).sentence) task.push_back({std::string(s.image), s.slot});
     }
     out.push_back({where + ", result", task, {{"match-found.png", label_at}, {"no-match-found.png", label_at}}});
   }
