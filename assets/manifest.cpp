@@ -239,29 +239,35 @@ constexpr AssetFamily piece_family(std::string_view image) {
   return AssetFamily::kSingle;
 }
 
-// Every piece the case records name, case by case, the picture before the sentence.
-template <class Visit>
-constexpr void for_each_piece(Visit visit) {
+// Every piece the case records name, case by case, the picture before the sentence; a piece
+// two cases share is listed once.
+struct PieceList {
+  std::array<game::PieceSpot, std::size(game::kCaseBook) * (game::kPicturePieceCount + game::kSentencePieceCount)>
+      spots{};
+  std::size_t size = 0;
+};
+constexpr PieceList named_pieces() {
+  PieceList list;
+  const auto add = [&](const game::PieceSpot& s) {
+    if (s.image.empty()) return;
+    for (std::size_t i = 0; i < list.size; ++i)
+      if (list.spots[i].image == s.image) return;
+    list.spots[list.size++] = s;
+  };
   for (const game::CaseBookEntry& e : game::kCaseBook) {
-    for (const game::PieceSpot& s : e.finale.picture)
-      if (!s.image.empty()) visit(s);
-    for (const game::PieceSpot& s : e.finale.sentence)
-      if (!s.image.empty()) visit(s);
+    for (const game::PieceSpot& s : e.finale.picture) add(s);
+    for (const game::PieceSpot& s : e.finale.sentence) add(s);
   }
+  return list;
 }
-constexpr std::size_t count_pieces() {
-  std::size_t n = 0;
-  for_each_piece([&](const game::PieceSpot&) { ++n; });
-  return n;
-}
-constexpr std::size_t kPieceCount = count_pieces();
-constexpr std::array<PuzzlePiece, kPieceCount> kPuzzlePieces = [] {
-  std::array<PuzzlePiece, kPieceCount> out{};
-  std::size_t i = 0;
-  for_each_piece([&](const game::PieceSpot& s) {
+constexpr PieceList kNamedPieces = named_pieces();
+constexpr std::array<PuzzlePiece, kNamedPieces.size> kPuzzlePieces = [] {
+  std::array<PuzzlePiece, kNamedPieces.size> out{};
+  for (std::size_t i = 0; i < kNamedPieces.size; ++i) {
+    const game::PieceSpot& s = kNamedPieces.spots[i];
     const AssetFamily family = piece_family(s.image);
-    out[i++] = {family, piece_number(s.image, piece_prefix(family)), s.image, s.slot, s.start};
-  });
+    out[i] = {family, piece_number(s.image, piece_prefix(family)), s.image, s.slot, s.start};
+  }
   return out;
 }();
 
@@ -371,7 +377,9 @@ void add_fixed(std::vector<AssetEntry>& out, std::span<const FixedAsset> files) 
   for (const FixedAsset& f : files) out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
 }
 
+// Cases may share a file (a prompt, a candidate): it is listed once, where it first appears.
 void add_image(std::vector<AssetEntry>& out, std::string_view name, ImageSize size) {
+  if (std::any_of(out.begin(), out.end(), [&](const AssetEntry& e) { return e.name == name; })) return;
   out.push_back({.name = std::string(name), .width = size.width, .height = size.height});
 }
 
@@ -399,13 +407,8 @@ void add_case_files(std::vector<AssetEntry>& out) {
   each_case([&](const game::CaseBookEntry& e) {
     if (!e.finale.scan_image.empty()) add_image(out, e.finale.scan_image, *size_by_name(e.finale.scan_image));
   });
-  // The choice titles (shared by several cases, each once), then each case's task prompt.
-  std::vector<std::string_view> titles;
-  each_case([&](const game::CaseBookEntry& e) {
-    if (std::find(titles.begin(), titles.end(), e.finale.choice_title) == titles.end())
-      titles.push_back(e.finale.choice_title);
-  });
-  for (std::string_view t : titles) add_image(out, t, *size_by_name(t));
+  // The choice titles, then each case's task prompt.
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.choice_title, *size_by_name(e.finale.choice_title)); });
   each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
   add_fixed(out, kFinaleAssets);
   each_case([&](const game::CaseBookEntry& e) {

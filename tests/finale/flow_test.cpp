@@ -2,6 +2,7 @@
 // it differs from a search level, the evidence panel, the pick, and the ways out.
 #include <algorithm>
 
+#include "game/cases/case_book.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/finale/magnifier_task.h"
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinaleBuildTest, ::testing::ValuesIn(kBuildCases
 
 TEST_F(FinaleTest, AFinaleOfNoCaseIsRefusedWithALogLine) {
   start_finale(1);
-  for (int n : {0, 6, -3}) {
+  for (int n : {0, game::kCaseCount + 1, -3}) {
     host->log().clear();
     EXPECT_EQ(game::finale_scene(host->director(), n), nullptr) << n;
     EXPECT_TRUE(host->log().contains("finale: there is no case " + std::to_string(n) + "; staying on this screen"));

@@ -1,5 +1,6 @@
 // Case selection: the build trace, the slides, the locks on a fresh store and after stored
 // keys, the per-frame pass, locked taps, the home button's growth and the Back key.
+#include "game/cases/case_book.h"
 #include "game/menus/case_selection.h"
 
 #include "game/app/navigation.h"
@@ -83,7 +84,7 @@ TEST_F(CaseSelectionTest, BuildsNodesInOrderAndSlidesEachLockWithItsButton) {
 TEST_F(CaseSelectionTest, FreshStoreOpensOnlyCaseOneAndLockedTapsAreSilent) {
   Case_screen* c = open_cases();
   host().wait(3.0);
-  for (int k = 2; k <= 5; ++k) {
+  for (int k = 2; k <= game::kCaseCount; ++k) {
     clear_records();
     const Vec2 p = tap_point(c->case_button(k));
     tap_node(c->case_button(k));
@@ -94,7 +95,7 @@ TEST_F(CaseSelectionTest, FreshStoreOpensOnlyCaseOneAndLockedTapsAreSilent) {
   tap_node(c->coming_soon);
   host().frames(1);
   ASSERT_EQ(screen<Case_screen>(), c);
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(game::case_word(k), 1);
+  for (int k = 1; k <= game::kCaseCount; ++k) EXPECT_EQ(game::case_word(k), 1);
 
   clear_records();
   tap_node(c->case_button(1));

@@ -1,5 +1,6 @@
 // Level selection: the five family members and their differences, the locks on a fresh store
 // and after stored keys, the level-1 word reset, the case-3 difference, the back buttons.
+#include "game/cases/case_book.h"
 #include "game/menus/level_selection.h"
 
 #include "game/app/navigation.h"
@@ -40,7 +41,7 @@ class LevelSelectionTest : public GameTest {
 };
 
 TEST_F(LevelSelectionTest, EachCaseBuildsItsOwnPicturesInTheSharedOrder) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     start();
@@ -94,7 +95,7 @@ TEST_F(LevelSelectionTest, OnlyCaseOnesBackButtonGrowsIn) {
 
 TEST_F(LevelSelectionTest, BackButtonPlaysTheCasesSoundAndReturnsToTheCases) {
   const char* sounds[5] = {"buttontap.mp3", "touch.mp3", "buttontap.mp3", "buttontap.mp3", "buttontap.mp3"};
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     LevelSelection* s = open_levels(n);
@@ -114,7 +115,7 @@ TEST_F(LevelSelectionTest, BackKeyReturnsToTheCasesWithoutASound) {
 }
 
 TEST_F(LevelSelectionTest, FreshStoreOpensOnlyLevelOneInEveryCase) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     LevelSelection* s = open_levels(n);
@@ -133,7 +134,7 @@ TEST_F(LevelSelectionTest, FreshStoreOpensOnlyLevelOneInEveryCase) {
 }
 
 TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -153,7 +154,7 @@ TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
     EXPECT_TRUE(s->lock1->visible()) << "moved away, not hidden";
     EXPECT_EQ(game::level1_word(n), 2);
     EXPECT_EQ(game::level2_word(n), 2);
-    for (int other = 1; other <= 5; ++other) {
+    for (int other = 1; other <= game::kCaseCount; ++other) {
       if (other == n) continue;
       EXPECT_EQ(game::level1_word(other), 1) << "levels are not chained across cases";
     }
@@ -167,7 +168,7 @@ TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
 }
 
 TEST_F(LevelSelectionTest, FinaleOpensOnlyThroughTheLevelTwoKey) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -202,7 +203,7 @@ TEST_F(LevelSelectionTest, LevelsCompletedInThisRunAreOpenWhenTheScreenIsBuilt) 
 
 // Entering level 1 sets the level-1 word back to 1, except in case 3.
 TEST_F(LevelSelectionTest, EnteringLevelOneResetsTheWordExceptInCaseThree) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -217,7 +218,7 @@ TEST_F(LevelSelectionTest, EnteringLevelOneResetsTheWordExceptInCaseThree) {
 // A tap inside both level buttons, with level 2 open: the reset makes the level-2 test fail in
 // cases 1, 2, 4 and 5; in case 3 both scenes are asked for and the later one wins.
 TEST_F(LevelSelectionTest, TapOnBothLevelButtonsOpensLevelOneExceptInCaseThree) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -248,8 +249,9 @@ TEST_F(LevelSelectionTest, ComingBackFromAnUnfinishedLevelOneParksTheLockAgain) 
 
 TEST_F(LevelSelectionTest, UnknownCaseBuildsNothingAndSaysSo) {
   start();
-  EXPECT_EQ(game::level_selection_scene(director(), 6), nullptr);
-  EXPECT_TRUE(host().log().contains("level selection: there is no case 6"));
+  const int unknown = game::kCaseCount + 1;
+  EXPECT_EQ(game::level_selection_scene(director(), unknown), nullptr);
+  EXPECT_TRUE(host().log().contains("level selection: there is no case " + std::to_string(unknown)));
 }
 
 }  // namespace

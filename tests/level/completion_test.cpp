@@ -1,6 +1,7 @@
 // The win: completion check timing, the solved result, the stored key and the global word;
 // replay; leaving during a flight.
 #include "engine/ports/file_settings_store.h"
+#include "game/cases/case_book.h"
 #include "game/app/progress.h"
 #include "tests/level/level_fixture.h"
 
@@ -29,7 +30,7 @@ TEST_F(LevelTest, EveryLevelWinsAndStoresItsKey) {
     EXPECT_EQ(host->trace().texts("store"), (std::vector<std::string>{"set " + key + " 1", "flush"}));
     EXPECT_EQ(word_of(r), 2);
     int words_at_two = 0;
-    for (int n = 1; n <= 5; ++n) words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
+    for (int n = 1; n <= game::kCaseCount; ++n) words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
     EXPECT_EQ(words_at_two, 1);
     EXPECT_EQ(game::check_lock, &host->director().store());
     EXPECT_EQ(host_calls("showChartboost_FULLAD"), 1);  // the page swap's; the win shows none
