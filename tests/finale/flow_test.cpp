@@ -183,7 +183,7 @@ TEST_F(FinaleTest, WinningTheSearchOpensTheEvidencePanelWithoutAdvertOrStoreWrit
   // The page swap of a finale calls no advert, and nothing is stored.
   EXPECT_EQ(host_calls("SHOW_CHARTBOOST_FULLSCREEN"), 0);
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case1_var, 1);
+  EXPECT_EQ(game::case_word(1), 1);
 
   // The evidence phase has no time limit: waiting longer than the countdown fails nothing.
   const float left = s.time_left;

@@ -106,7 +106,7 @@ TEST_F(LevelTest, AllTenFoundAndNoMoreTouchesStillWins) {
   find_objects(6, 10);
   wait(10.0);
   EXPECT_EQ(l.found[1], 3);
-  EXPECT_EQ(game::case2_level2_var, 2);
+  EXPECT_EQ(game::level_word(2, 2), 2);
 }
 
 TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
@@ -115,7 +115,7 @@ TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
   options.data_dir = data.path();
   start_level(4, 1, options);
   play(autoplay::win_plan(level().content()));
-  ASSERT_EQ(game::case4_level1_var, 2);
+  ASSERT_EQ(game::level_word(4, 1), 2);
 
   host.reset();
   game::reset_progress();
