@@ -2,9 +2,9 @@
 // it differs from a search level, the evidence panel, the pick, and the ways out.
 #include <algorithm>
 
-#include "game/cases/case_book.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
+#include "game/cases/case_book.h"
 #include "game/finale/magnifier_task.h"
 #include "autoplay/solver.h"
 #include "tests/finale/finale_fixture.h"

@@ -1,10 +1,10 @@
 // Case selection: the build trace, the slides, the locks on a fresh store and after stored
 // keys, the per-frame pass, locked taps, the home button's growth and the Back key.
-#include "game/cases/case_book.h"
 #include "game/menus/case_selection.h"
 
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
+#include "game/cases/case_book.h"
 #include "game/menus/main_menu.h"
 #include "tests/game/game_fixture.h"
 

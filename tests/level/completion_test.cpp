@@ -1,8 +1,8 @@
 // The win: completion check timing, the solved result, the stored key and the global word;
 // replay; leaving during a flight.
 #include "engine/ports/file_settings_store.h"
-#include "game/cases/case_book.h"
 #include "game/app/progress.h"
+#include "game/cases/case_book.h"
 #include "tests/level/level_fixture.h"
 
 namespace dusk::test {

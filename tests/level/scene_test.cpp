@@ -2,9 +2,9 @@
 // what each level takes from its record.
 #include <set>
 
-#include "game/cases/case_book.h"
 #include "game/app/asset_names.h"
 #include "game/app/navigation.h"
+#include "game/cases/case_book.h"
 #include "game/level/search_layout.h"
 #include "tests/level/level_fixture.h"
 
