@@ -22,10 +22,12 @@ constexpr const char* kCaseSound = "when tap any.mp3";
 
 // Each lock moves exactly like the node it covers.
 using Slide = Case_screen::Slide;
-constexpr Slide slide_of(const CaseButton& b) { return {b.slide_from, b.place, b.slide_delay}; }
+constexpr Slide slide_of(int slot) {
+  const CaseSlot& s = case_slot(slot);
+  return {s.slide_from, s.place, s.slide_delay};
+}
 
-// The sign after the last case, and what the screen logs once it is added.
-constexpr Slide kComingSoonSlide{{1500, 258}, kComingSoonPlace, 1.5};
+// The sign after the cases, and what the screen logs once it is added.
 constexpr const char* kComingSoonImage = "coming-soon.png";
 constexpr const char* kComingSoonLog = "999";
 
@@ -59,17 +61,21 @@ bool Case_screen::init() {
   home_button->run_action(sequence(delay(kHomeWait), ease_bounce_out(scale_to(1.0, uds(), uds()))));
   log("333");
 
-  // The buttons in case order, the sign, then lock K over case K+1 (the last one over the sign).
+  // The buttons in case order, the sign, then lock K over case K+1, the last one over the
+  // sign (a full grid has neither).
   for (int k = 1; k <= kCaseCount; ++k) {
     const CaseButton& b = case_entry(k).button;
     case_buttons[static_cast<std::size_t>(k - 1)] =
-        add_sliding("case" + std::to_string(k) + "_button", b.image, slide_of(b), b.log_after);
+        add_sliding("case" + std::to_string(k) + "_button", b.image, slide_of(b.slot), b.log_after);
   }
-  coming_soon = add_sliding("coming_soon", kComingSoonImage, kComingSoonSlide, kComingSoonLog);
+  if (kComingSoonSlot != 0)
+    coming_soon = add_sliding("coming_soon", kComingSoonImage, slide_of(kComingSoonSlot), kComingSoonLog);
   for (int k = 1; k <= kCaseCount; ++k) {
+    if (k == kCaseCount && !coming_soon) break;
     const bool over_sign = k == kCaseCount;
-    const Slide slide = over_sign ? kComingSoonSlide : slide_of(case_entry(k + 1).button);
-    const std::string_view log_after = over_sign ? std::string_view{} : case_entry(k + 1).button.lock_log_after;
+    const CaseButton* covered = over_sign ? nullptr : &case_entry(k + 1).button;
+    const Slide slide = covered ? slide_of(covered->slot) : slide_of(kComingSoonSlot);
+    const std::string_view log_after = covered ? covered->lock_log_after : std::string_view{};
     locks[static_cast<std::size_t>(k - 1)] = add_sliding("lock" + std::to_string(k), kLockImage, slide, log_after);
   }
 
@@ -82,6 +88,7 @@ bool Case_screen::init() {
 
 void Case_screen::open_lock(int k) {
   Sprite* l = lock(k);
+  if (!l) return;  // the last case's, when the grid has no room for the sign
   park(l);
   l->set_visible(false);
 }
