@@ -1,5 +1,6 @@
 #include "game/menus/case_selection.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -27,7 +28,13 @@ constexpr Slide slide_of(int slot) {
   return {s.slide_from, s.place, s.slide_delay};
 }
 
-// The sign after the cases, and what the screen logs once it is added.
+// The sign after the cases, if the grid has room for it, and what the screen logs once it is
+// added.
+constexpr std::optional<Slide> coming_soon_slide() {
+  if (kComingSoonSlot == 0) return std::nullopt;
+  return slide_of(kComingSoonSlot);
+}
+constexpr std::optional<Slide> kComingSoonSlide = coming_soon_slide();
 constexpr const char* kComingSoonImage = "coming-soon.png";
 constexpr const char* kComingSoonLog = "999";
 
@@ -68,16 +75,15 @@ bool Case_screen::init() {
     case_buttons[static_cast<std::size_t>(k - 1)] =
         add_sliding("case" + std::to_string(k) + "_button", b.image, slide_of(b.slot), b.log_after);
   }
-  if (kComingSoonSlot != 0)
-    coming_soon = add_sliding("coming_soon", kComingSoonImage, slide_of(kComingSoonSlot), kComingSoonLog);
-  for (int k = 1; k <= kCaseCount; ++k) {
-    if (k == kCaseCount && !coming_soon) break;
-    const bool over_sign = k == kCaseCount;
-    const CaseButton* covered = over_sign ? nullptr : &case_entry(k + 1).button;
-    const Slide slide = covered ? slide_of(covered->slot) : slide_of(kComingSoonSlot);
-    const std::string_view log_after = covered ? covered->lock_log_after : std::string_view{};
-    locks[static_cast<std::size_t>(k - 1)] = add_sliding("lock" + std::to_string(k), kLockImage, slide, log_after);
+  if (kComingSoonSlide) coming_soon = add_sliding("coming_soon", kComingSoonImage, *kComingSoonSlide, kComingSoonLog);
+  for (int k = 1; k < kCaseCount; ++k) {
+    const CaseButton& covered = case_entry(k + 1).button;
+    locks[static_cast<std::size_t>(k - 1)] =
+        add_sliding("lock" + std::to_string(k), kLockImage, slide_of(covered.slot), covered.lock_log_after);
   }
+  if (kComingSoonSlide)
+    locks[static_cast<std::size_t>(kCaseCount - 1)] =
+        add_sliding("lock" + std::to_string(kCaseCount), kLockImage, *kComingSoonSlide, {});
 
   // Cases solved while the game runs are open at once; after a restart lockopen opens them.
   for (int k = 1; k <= kCaseCount; ++k)
