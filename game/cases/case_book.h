@@ -180,12 +180,11 @@ constexpr bool task_fields_complete(const CaseRecord& r) {
 }
 constexpr bool finale_complete(const CaseRecord& r) {
   if (r.class_name.empty() || r.background.empty() || r.image_family.empty() || r.evidence_panel.empty() ||
-      r.left_candidate.empty() || r.right_candidate.empty() || r.criminal_portrait.empty() ||
-      r.task_prompt.empty() || r.choice_title.empty() || r.button_sound.empty() || r.pick_sound.empty() ||
-      r.arrest_sound.empty())
+      r.left_candidate.empty() || r.right_candidate.empty() || r.criminal_portrait.empty() || r.task_prompt.empty() ||
+      r.choice_title.empty() || r.button_sound.empty() || r.pick_sound.empty() || r.arrest_sound.empty())
     return false;
   if (r.decoy_count < 1 || r.decoy_count > 30) return false;  // the decoy position list has thirty points
-  for (const Vec2& p : r.objects)                               // no object of any case lies at the origin
+  for (const Vec2& p : r.objects)                             // no object of any case lies at the origin
     if (p.x == 0.0f && p.y == 0.0f) return false;
   return task_fields_complete(r);
 }

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace dusk::game {
 
 // A case's picture button on the case selection: its picture and its slot in the screen's

@@ -59,7 +59,8 @@ inline constexpr int kComingSoonSlot = menu_places_detail::first_free_slot();
 // The case buttons in case order (case1_button ...); each lock stands on the button it covers.
 inline constexpr std::array<Vec2, kCaseCount> kCaseButtonPlaces = [] {
   std::array<Vec2, kCaseCount> out{};
-  for (int n = 1; n <= kCaseCount; ++n) out[static_cast<std::size_t>(n - 1)] = case_slot(case_entry(n).button.slot).place;
+  for (int n = 1; n <= kCaseCount; ++n)
+    out[static_cast<std::size_t>(n - 1)] = case_slot(case_entry(n).button.slot).place;
   return out;
 }();
 

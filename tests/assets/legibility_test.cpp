@@ -121,7 +121,8 @@ std::vector<Overlay> overlays() {
   }
   if (game::kComingSoonSlot != 0) {
     const Vec2 sign = game::case_slot(game::kComingSoonSlot).place;
-    out.push_back({"case selection, lock " + std::to_string(game::kCaseCount), {{"coming-soon.png", sign, 0.7f}},
+    out.push_back({"case selection, lock " + std::to_string(game::kCaseCount),
+                   {{"coming-soon.png", sign, 0.7f}},
                    {{"lock.png", sign, 0.7f}}});
   }
   for (int c = 1; c <= game::kCaseCount; ++c) {
