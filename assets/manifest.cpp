@@ -374,7 +374,8 @@ void object_size(int case_number, int level, int k, DesignPoint at, int* w, int*
 }
 
 void add_fixed(std::vector<AssetEntry>& out, std::span<const FixedAsset> files) {
-  for (const FixedAsset& f : files) out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
+  for (const FixedAsset& f : files)
+    out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
 }
 
 // Cases may share a file (a prompt, a candidate): it is listed once, where it first appears.
@@ -408,8 +409,11 @@ void add_case_files(std::vector<AssetEntry>& out) {
     if (!e.finale.scan_image.empty()) add_image(out, e.finale.scan_image, *size_by_name(e.finale.scan_image));
   });
   // The choice titles, then each case's task prompt.
-  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.choice_title, *size_by_name(e.finale.choice_title)); });
-  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
+  each_case([&](const game::CaseBookEntry& e) {
+    add_image(out, e.finale.choice_title, *size_by_name(e.finale.choice_title));
+  });
+  each_case(
+      [&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
   add_fixed(out, kFinaleAssets);
   each_case([&](const game::CaseBookEntry& e) {
     if (e.finale.cipher_page.empty()) return;
