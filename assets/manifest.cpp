@@ -125,9 +125,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"set-this-alphabets-number.png", kImage, 700, 70},
     {"match-the-shoe-print.png", kImage, 600, 70},
     {"match-the-driving-license.png", kImage, 680, 70},
-    {"solve-the-puzzle.png", kImage, 480, 70},
+    {"solve-the-puzzle.png", kImage, 280, 100},
     {"tap-and-open-this-envolope.png", kImage, 720, 70},
-    {"set-this-sentence-correctly.png", kImage, 760, 70},
+    {"set-this-sentence-correctly.png", kImage, 290, 100},
     {"magnifying-glass.png", kImage, 120, 120},
     // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
     {"match-found.png", kImage, 320, 40},
