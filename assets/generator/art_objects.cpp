@@ -25,7 +25,7 @@ constexpr ObjectIcons kObjectIcons[] = {
      {"key", "telephone-receiver", "alarm-clock", "ring", "glasses", "handbag", "video-camera", "candle", "paperclip",
       "rolled-up-newspaper"}},
     {"case-1-level-2",
-     {"kitchen-knife", "spoon", "teapot", "cooking", "salt", "pear", "honey-pot", "cheese-wedge", "hot-pepper",
+     {"kitchen-knife", "spoon", "teapot", "cooking", "eggplant", "pear", "honey-pot", "cheese-wedge", "hot-pepper",
       "glass-of-milk"}},
     {"case-1-level-3",
      {"dagger", "old-key", "pill", "fountain-pen", "mantelpiece-clock", "test-tube", "lipstick", "drop-of-blood",
@@ -129,6 +129,17 @@ Canvas object_in_room(const AssetEntry& e, const Kit& kit) {
       weight > 0 ? std::hypot(sum[0] / weight - light.r, sum[1] / weight - light.g, sum[2] / weight - light.b) : 0;
   icon.tone_towards(light, apart > 90 ? 0.12f : 0.06f);
   c.draw(icon, 0, 0);
+  // Where the shadow lifts an edge pixel of the icon past half opacity, it would add to the
+  // outline; small thin things (a cigarette, a needle) would then not match their silhouette.
+  for (int y = 0; y < e.height; ++y) {
+    for (int x = 0; x < e.width; ++x) {
+      Rgba p = c.at(x, y);
+      if (icon.at(x, y).a < 128 && p.a >= 128) {
+        p.a = 127;
+        c.put(x, y, p);
+      }
+    }
+  }
   return c;
 }
 
