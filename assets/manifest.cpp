@@ -11,7 +11,6 @@
 #include "game/app/design.h"
 #include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
-#include "game/finale/puzzle_geometry.h"
 #include "game/level/level_records.h"
 #include "game/level/search_files.h"
 #include "game/level/search_layout.h"
@@ -65,9 +64,12 @@ constexpr FixedAsset kCaseSelectionAssets[] = {
 // After the level selections' titles and pictures: the search level's strip behind the
 // silhouettes, and the results.
 constexpr FixedAsset kSearchAssets[] = {
-    {"panel.png", kImage, 1024, 116},     {"case_solved_panel.png", kImage, 560, 400},
-    {"case-solved.png", kImage, 420, 90}, {"case-faild.png", kImage, 420, 90},
-    {"level.png", kImage, 110, 90},       {"replay.png", kImage, 110, 90},
+    {"panel.png", kImage, 1024, 116},
+    {"case_solved_panel.png", kImage, 560, 400},
+    {"case-solved.png", kImage, 420, 90},
+    {"case-faild.png", kImage, 420, 90},
+    {"level.png", kImage, 110, 90},
+    {"replay.png", kImage, 110, 90},
 };
 // After the evidence panels: the frame behind the candidates and the two boxes of a task.
 constexpr FixedAsset kEvidenceAssets[] = {
@@ -75,7 +77,8 @@ constexpr FixedAsset kEvidenceAssets[] = {
     {"panel-box-1.png", kImage, 280, 340},
     {"panel-box-2.png", kImage, 280, 340},
 };
-// After the prompts: the tasks' own things, the verdict, particles, sounds and the font.
+// After the prompts: the tasks' own things and the verdict, then each envelope task's page and
+// digits (case_files below).
 constexpr FixedAsset kFinaleAssets[] = {
     {"magnifying-glass.png", kImage, 120, 120},
     // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
@@ -86,10 +89,9 @@ constexpr FixedAsset kFinaleAssets[] = {
     {"jail.png", kImage, 260, 320},
     // Case 4's envelope: the page at (700, 450) holds the digits at y 403, x 627 / 695 / 767.
     {"envolope.png", kImage, 160, 110},
-    {"alphabets-page.png", kImage, 260, 220},
-    {"1.png", kImage, 50, 60},
-    {"3.png", kImage, 50, 60},
-    {"6.png", kImage, 50, 60},
+};
+// Last: particle lists, sounds and the font.
+constexpr FixedAsset kOtherAssets[] = {
     // Particle effects (their textures are listed below).
     {"attrection_star.plist", AssetKind::kParticles, 0, 0},
     {"flower-hd.plist", AssetKind::kParticles, 0, 0},
@@ -117,6 +119,9 @@ constexpr ImageSize kCaseTitleSize{360, 70};
 constexpr ImageSize kLevelCardSize{380, 280};
 constexpr ImageSize kEvidencePanelSize{760, 560};
 constexpr ImageSize kPortraitSize{240, 300};
+// An envelope task's page at (700, 450) holds its digits at y 403, x 627 / 695 / 767.
+constexpr ImageSize kCipherPageSize{260, 220};
+constexpr ImageSize kCipherDigitSize{50, 60};
 // Candidates stand at (300, 384) and (730, 384); the magnifier at (730, 350) overlaps the right
 // one so one touch can pick and scan. The envelope task puts its envelope at (700, 480), over
 // the evidence panel: a right candidate no taller than 192 (384 +- 92 here) leaves that point
@@ -227,26 +232,42 @@ constexpr int piece_number(std::string_view image, std::string_view prefix) {
   return n;
 }
 
-// The game's three puzzle tables and the family of their images.
-struct PieceTable {
-  AssetFamily family;
-  std::span<const game::PieceSpot> spots;
-};
-constexpr PieceTable kPieceTables[] = {
-    {AssetFamily::kPuzzlePiece, game::kCase3Picture},
-    {AssetFamily::kEvidencePiece, game::kCase5Picture},
-    {AssetFamily::kSentencePiece, game::kCase5Sentence},
-};
+// The family of a piece's image, by its name; the longer prefixes first, since each of them
+// ends in "part-".
+constexpr AssetFamily piece_family(std::string_view image) {
+  for (AssetFamily f : {AssetFamily::kEvidencePiece, AssetFamily::kSentencePiece, AssetFamily::kPuzzlePiece})
+    if (image.starts_with(piece_prefix(f))) return f;
+  return AssetFamily::kSingle;
+}
 
-constexpr std::size_t kPieceCount =
-    game::kCase3Picture.size() + game::kCase5Picture.size() + game::kCase5Sentence.size();
-constexpr std::array<PuzzlePiece, kPieceCount> kPuzzlePieces = [] {
-  std::array<PuzzlePiece, kPieceCount> out{};
-  std::size_t i = 0;
-  for (const PieceTable& t : kPieceTables) {
-    for (const game::PieceSpot& s : t.spots) {
-      out[i++] = {t.family, piece_number(s.image, piece_prefix(t.family)), s.image, s.slot, s.start};
-    }
+// Every piece the case records name, case by case, the picture before the sentence; a piece
+// two cases share is listed once.
+struct PieceList {
+  std::array<game::PieceSpot, std::size(game::kCaseBook) * (game::kPicturePieceCount + game::kSentencePieceCount)>
+      spots{};
+  std::size_t size = 0;
+};
+constexpr PieceList named_pieces() {
+  PieceList list;
+  const auto add = [&](const game::PieceSpot& s) {
+    if (s.image.empty()) return;
+    for (std::size_t i = 0; i < list.size; ++i)
+      if (list.spots[i].image == s.image) return;
+    list.spots[list.size++] = s;
+  };
+  for (const game::CaseBookEntry& e : game::kCaseBook) {
+    for (const game::PieceSpot& s : e.finale.picture) add(s);
+    for (const game::PieceSpot& s : e.finale.sentence) add(s);
+  }
+  return list;
+}
+constexpr PieceList kNamedPieces = named_pieces();
+constexpr std::array<PuzzlePiece, kNamedPieces.size> kPuzzlePieces = [] {
+  std::array<PuzzlePiece, kNamedPieces.size> out{};
+  for (std::size_t i = 0; i < kNamedPieces.size; ++i) {
+    const game::PieceSpot& s = kNamedPieces.spots[i];
+    const AssetFamily family = piece_family(s.image);
+    out[i] = {family, piece_number(s.image, piece_prefix(family)), s.image, s.slot, s.start};
   }
   return out;
 }();
@@ -403,7 +424,9 @@ void add_fixed(std::vector<AssetEntry>& out, std::span<const FixedAsset> files) 
     out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
 }
 
+// Cases may share a file (a prompt, a candidate): it is listed once, where it first appears.
 void add_image(std::vector<AssetEntry>& out, std::string_view name, ImageSize size) {
+  if (std::any_of(out.begin(), out.end(), [&](const AssetEntry& e) { return e.name == name; })) return;
   out.push_back({.name = std::string(name), .width = size.width, .height = size.height});
 }
 
@@ -431,16 +454,16 @@ void add_case_files(std::vector<AssetEntry>& out) {
   each_case([&](const game::CaseBookEntry& e) {
     if (!e.finale.scan_image.empty()) add_image(out, e.finale.scan_image, *size_by_name(e.finale.scan_image));
   });
-  // The choice titles (shared by several cases, each once), then each case's task prompt.
-  std::vector<std::string_view> titles;
-  each_case([&](const game::CaseBookEntry& e) {
-    if (std::find(titles.begin(), titles.end(), e.finale.choice_title) == titles.end())
-      titles.push_back(e.finale.choice_title);
-  });
-  for (std::string_view t : titles) add_image(out, t, *size_by_name(t));
-  each_case(
-      [&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
+  // The choice titles, then each case's task prompt.
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.choice_title, *size_by_name(e.finale.choice_title)); });
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
   add_fixed(out, kFinaleAssets);
+  each_case([&](const game::CaseBookEntry& e) {
+    if (e.finale.cipher_page.empty()) return;
+    add_image(out, e.finale.cipher_page, kCipherPageSize);
+    for (std::string_view d : e.finale.cipher_digits) add_image(out, d, kCipherDigitSize);
+  });
+  add_fixed(out, kOtherAssets);
 }
 
 std::vector<AssetEntry> build_manifest() {

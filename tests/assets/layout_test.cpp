@@ -95,7 +95,7 @@ TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
       ++objects;
     }
   }
-  EXPECT_EQ(objects, 150);
+  EXPECT_EQ(objects, (game::kSearchLevelsPerCase + 1) * game::kCaseCount * game::kObjectCount);
 }
 
 // Decoys are drawn over the hidden objects, each at a fixed point with any of the fifty
@@ -115,7 +115,7 @@ TEST(AssetLayout, NoDecoyHidesMoreThanAThirdOfAnyHiddenObject) {
     const game::CaseRecord& r = game::case_record(c);
     scenes.push_back({std::string(r.class_name), r.image_family, r.objects, r.decoy_count});
   }
-  ASSERT_EQ(scenes.size(), 15u);
+  ASSERT_EQ(scenes.size(), static_cast<std::size_t>((game::kSearchLevelsPerCase + 1) * game::kCaseCount));
   int pairs = 0;
   for (const Scene& scene : scenes) {
     ASSERT_LE(scene.decoys, static_cast<int>(game::kDecoyPoints.size())) << scene.name;
@@ -184,7 +184,7 @@ TEST(AssetLayout, SelectionButtonsDoNotOverlap) {
                 {"case-4.png", {176, 258}, 0.7f},
                 {"case-5.png", {504, 258}, 0.7f},
                 {"coming-soon.png", {843, 258}, 0.7f}});
-  for (int c = 1; c <= 5; ++c) {
+  for (int c = 1; c <= game::kCaseCount; ++c) {
     const std::string p = "case-" + std::to_string(c);
     const std::string l1 = p + "-level-1.png", l2 = p + "-level-2.png", l3 = p + "-levelscreen-3.png";
     const std::string title = p + "-title.png";
