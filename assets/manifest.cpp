@@ -143,9 +143,10 @@ constexpr NamedSize kSizesByName[] = {
     {"set-this-alphabets-number.png", {700, 70}},
     {"match-the-shoe-print.png", {600, 70}},
     {"match-the-driving-license.png", {680, 70}},
-    {"solve-the-puzzle.png", {480, 70}},
+    // Narrow, in two lines: the loose pieces start beside them.
+    {"solve-the-puzzle.png", {280, 100}},
     {"tap-and-open-this-envolope.png", {720, 70}},
-    {"set-this-sentence-correctly.png", {760, 70}},
+    {"set-this-sentence-correctly.png", {290, 100}},
 };
 constexpr const ImageSize* size_by_name(std::string_view name) {
   for (const NamedSize& n : kSizesByName)
@@ -337,12 +338,12 @@ int fit_inside(float c, int limit) {
 // search picture, so the picture a player searches ends at y 652.
 constexpr int kPictureTop = 710 - 116 / 2;
 
-// Decoys: 20-32 px each way, smaller than any hidden object they may lie on.
-constexpr int kDecoyMax = 32;
+// Decoys: 16-24 px each way, smaller than any hidden object they may lie on.
+constexpr int kDecoyMax = 24;
 void decoy_size(int k, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(7000 + k));
-  *w = 20 + static_cast<int>(seed % (kDecoyMax - 19));
-  *h = 20 + static_cast<int>((seed >> 8) % (kDecoyMax - 19));
+  *w = 16 + static_cast<int>(seed % (kDecoyMax - 15));
+  *h = 16 + static_cast<int>((seed >> 8) % (kDecoyMax - 15));
 }
 
 // The largest share of a w x h object at `at` that a decoy of the largest size hides from any
@@ -359,14 +360,59 @@ float worst_decoy_cover(DesignPoint at, int w, int h) {
   return worst;
 }
 
-// Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
-// to an edge of the picture that part of it would be lost, and widened where a decoy point
-// lies so near that a decoy could hide more than a third of it.
-void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
+// How large each level's things are beside one another, object 1 first: S a thing held in two
+// fingers (a ring, a key, a pill), M one held in a hand (a teapot, a clock, a hammer), L one of
+// the room's own size (an axe, a handbag, a fire extinguisher). The pictures follow, so no
+// object is as big as the lamp or the chair beside it.
+struct ObjectScale {
+  std::string_view family;
+  std::string_view sizes;
+};
+constexpr ObjectScale kObjectScales[] = {
+    {"case-1-level-1", "SMMSSLMMSM"}, {"case-1-level-2", "MSLLMSMSSM"}, {"case-1-level-3", "MSSSLSSSSS"},
+    {"case-2-level-1", "SMSSMMSMLS"}, {"case-2-level-2", "MMMMMMLMLS"}, {"case-2-level-3", "SSSSSSSLSS"},
+    {"case-3-level-2", "SMSMSMSSSM"}, {"case-3-level-3", "MMSMSMSMSS"}, {"case-4-level-1", "SMMSMMLSSS"},
+    {"case-4-level-2", "MLSLMSMMMM"}, {"case-4-level-3", "LMMSSMMSLM"}, {"case-5-level-1", "LLSLMLSMMM"},
+    {"case-5-level-2", "MMLMLLLSLS"}, {"case-5-level-3", "SLSMMMMSMM"},
+};
+
+constexpr const ObjectScale* scale_row(std::string_view family) {
+  for (const ObjectScale& o : kObjectScales)
+    if (o.family == family) return &o;
+  return nullptr;
+}
+constexpr bool scale_row_complete(std::string_view family) {
+  const ObjectScale* o = scale_row(family);
+  if (!o || o->sizes.size() != game::kObjectCount) return false;
+  for (char c : o->sizes)
+    if (c != 'S' && c != 'M' && c != 'L') return false;
+  return true;
+}
+constexpr bool every_family_scaled() {
+  for (const game::CaseBookEntry& e : game::kCaseBook) {
+    for (const game::LevelRecord& r : e.levels)
+      if (!scale_row_complete(r.image_family)) return false;
+    if (!scale_row_complete(e.finale.image_family)) return false;
+  }
+  return true;
+}
+static_assert(every_family_scaled(), "every search of the case book gives S, M or L for each of its ten objects");
+
+// The smallest side of object k's picture (1-based) in the family.
+int object_scale(std::string_view family, int k) {
+  const char c = scale_row(family)->sizes[static_cast<std::size_t>(k - 1)];
+  return c == 'S' ? 34 : c == 'M' ? 44 : 56;
+}
+
+// Hidden objects: at their scale, a little different each, narrowed where the object stands
+// so close to an edge of the picture that part of it would be lost, and widened where a decoy
+// point lies so near that a decoy could hide more than a third of it.
+void object_size(std::string_view family, int case_number, int level, int k, DesignPoint at, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
+  const int base = object_scale(family, k);
   const int max_w = fit_inside(at.x, kScreenWidth), max_h = fit_inside(at.y, kPictureTop);
-  *w = std::min(44 + static_cast<int>(seed % 45), max_w);
-  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), max_h);
+  *w = std::min(base + static_cast<int>(seed % 11), max_w);
+  *h = std::min(base + static_cast<int>((seed >> 8) % 11), max_h);
   while (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && (*w < max_w || *h < max_h)) {
     if (*w < max_w) ++*w;
     if (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && *h < max_h) ++*h;
@@ -441,7 +487,7 @@ std::vector<AssetEntry> build_manifest() {
     const std::string prefix(set.image_family);
     for (int k = 1; k <= 10; ++k) {
       int w = 0, h = 0;
-      object_size(set.case_number, set.level_number, k, set.positions[k - 1], &w, &h);
+      object_size(set.image_family, set.case_number, set.level_number, k, set.positions[k - 1], &w, &h);
       AssetEntry object{.name = prefix + "-obb-" + std::to_string(k) + ".png",
                         .width = w,
                         .height = h,

@@ -103,11 +103,11 @@ const ImageArt kImageArt[] = {
     {"set-this-alphabets-number.png", Look::kBanner, "WHOSE INITIALS MATCH THE CODE?", kPaper, 0},
     {"match-the-shoe-print.png", Look::kBanner, "MATCH THE SHOE PRINT", kPaper, 0},
     {"match-the-driving-license.png", Look::kBanner, "MATCH THE DRIVING LICENCE", kPaper, 0},
-    {"solve-the-puzzle.png", Look::kBanner, "SOLVE THE PUZZLE", kPaper, 0},
+    {"solve-the-puzzle.png", Look::kBanner, "SOLVE THE\nPUZZLE", kPaper, 0},
     // Stays up after the envelope is opened, so it says what stays true; "TAP TO OPEN" is on
     // the envelope.
     {"tap-and-open-this-envolope.png", Look::kBanner, "THE ENVELOPE HOLDS THE CODE", kPaper, 0},
-    {"set-this-sentence-correctly.png", Look::kBanner, "PUT THE WORDS IN THE RIGHT ORDER", kPaper, 0},
+    {"set-this-sentence-correctly.png", Look::kBanner, "PUT THE WORDS\nIN THE RIGHT ORDER", kPaper, 0},
     {"magnifying-glass.png", Look::kMagnifier, "", kNone, 0},
     {"match-found.png", Look::kBanner, "MATCH FOUND", rgb(120, 220, 120), 0},
     {"no-match-found.png", Look::kBanner, "NO MATCH FOUND", rgb(240, 120, 110), 0},

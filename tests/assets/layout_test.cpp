@@ -87,9 +87,10 @@ TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
       const AssetEntry& e = entry(name);
       const Box b = box_at(name, scene.objects[k]);
       EXPECT_TRUE(on_screen(b)) << name << " at " << str(b) << " in " << scene.name;
-      // Objects hug an edge only where their place forces it; elsewhere 40-90 px.
+      // Objects hug an edge only where their place forces it; elsewhere 34-90 px, the small
+      // things of a room (a ring, a pill) at the low end.
       EXPECT_LE(std::max(e.width, e.height), 90) << name;
-      EXPECT_GE(std::max(e.width, e.height), 40) << name;
+      EXPECT_GE(std::max(e.width, e.height), 34) << name;
       EXPECT_GE(std::min(e.width, e.height), 30) << name;
       ++objects;
     }

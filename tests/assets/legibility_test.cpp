@@ -1,6 +1,7 @@
 // The words in the generated pictures as a player reads them on the 1024 x 768 screen: large
 // enough at the scale each picture is shown at, and not hidden by what the screens draw over
-// them (the locks of the selection screens, the jail bars, the result labels of the tasks).
+// them (the locks of the selection screens, the jail bars, the result labels of the tasks, the
+// loose puzzle pieces).
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -29,8 +30,8 @@ const fs::path kSet = DUSK_TEST_ASSETS_DIR;
 float shown_scale(const AssetEntry& e) {
   const std::string& n = e.name;
   if (n == "coming-soon.png" || (n.size() == 10 && n.starts_with("case-") && n.ends_with(".png"))) return 0.7f;
-  if (n.starts_with("case-") && (n.ends_with("-level-1.png") || n.ends_with("-level-2.png") ||
-                                 n.ends_with("-levelscreen-3.png")))
+  if (n.starts_with("case-") &&
+      (n.ends_with("-level-1.png") || n.ends_with("-level-2.png") || n.ends_with("-levelscreen-3.png")))
     return 0.9f;
   if (n.starts_with("MAIN_SCREEN_Sound")) return 0.9f;
   return 1.0f;
@@ -160,6 +161,13 @@ std::vector<Overlay> overlays() {
       for (const game::PieceSpot& s : game::case_record(5).sentence) task.push_back({std::string(s.image), s.slot});
     }
     out.push_back({where + ", result", task, {{"match-found.png", label_at}, {"no-match-found.png", label_at}}});
+    // The loose pieces where the task puts them, beside its title.
+    if (c == 3 || c == 5) {
+      std::vector<Shown> loose;
+      for (const PuzzlePiece& p : puzzle_pieces())
+        if ((p.family == AssetFamily::kPuzzlePiece) == (c == 3)) loose.push_back({std::string(p.image), p.start});
+      out.push_back({where + ", loose pieces", {{std::string(r.task_prompt), {512, 620}}}, loose});
+    }
   }
   return out;
 }
