@@ -194,6 +194,16 @@ constexpr bool selection_complete(const LevelFamily& f) {
     if (image.empty()) return false;
   return true;
 }
+// Every level of the book has its own index, and the index gives the level back.
+constexpr bool level_indices_round_trip() {
+  for (int c = 1; c <= kCaseCount; ++c)
+    for (int m = 1; m <= kSearchLevelsPerCase; ++m) {
+      const LevelPlace p = level_place(level_index(c, m));
+      if (p.case_number != c || p.level != m || level_index(c, m) < 0 || level_index(c, m) >= kSearchLevelCount)
+        return false;
+    }
+  return true;
+}
 constexpr bool rows_complete() {
   for (int i = 0; i < kCaseCount; ++i) {
     const CaseBookEntry& e = kCaseBook[i];
@@ -209,5 +219,6 @@ constexpr bool rows_complete() {
 }  // namespace case_book_detail
 static_assert(kCaseCount >= 1);
 static_assert(case_book_detail::rows_complete(), "every row of the case book fills every field");
+static_assert(case_book_detail::level_indices_round_trip());
 
 }  // namespace dusk::game
