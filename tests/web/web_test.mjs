@@ -1,15 +1,17 @@
-// The browser build in Debian's headless Chromium, driven through playwright-core. Two groups,
-// each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden page, a phone
-// turned upright, progress kept over a reload, damaged storage, WebGL context loss) and `replay`
-// (the playthrough's trace in the page equals the headless one, host lines aside).
+// The browser build in Debian's headless Chromium, driven through playwright-core. Three groups,
+// each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden page,
+// progress kept over a reload, damaged storage, WebGL context loss), `phone` (an emulated phone:
+// turned upright and back, offline play and updates of the offline copy, a level won by touch)
+// and `replay` (the playthrough's trace in the page equals the headless one, host lines aside).
 //
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
 //      --replays DIR [--chromium PATH] [--only TEXT]
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../hosts/web/serve.mjs';
 import { decodePng, regionMean } from './png.mjs';
@@ -21,6 +23,7 @@ const { chromium } = createRequire(resolve(args.tools, 'package.json'))('playwri
 
 // Design points (origin bottom left) to CSS pixels of a page whose canvas fills the viewport.
 const kPlay = [580.9, 310.07];
+const kSource = resolve(dirname(fileURLToPath(import.meta.url)), '../../hosts/web');
 const kSound = [63, 705];
 function cssPoint([x, y], viewport) {
   return [(x * viewport.width) / 1024, ((768 - y) * viewport.height) / 768];
@@ -233,6 +236,57 @@ if (args.group === 'page') {
     await p.close();
   });
 
+  await check('a won level survives a reload; damaged stored progress is reported and read as absent', async () => {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const first = await open('?replay&store=page', { context });
+    const script = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8');
+    await first.page.evaluate((s) => window.dusk.replay(s), script);
+    expect((await first.page.evaluate(() => window.dusk.store())).includes('level1=1'), 'the win was not stored');
+    await first.page.close();
+    const again = await open('', { context });
+    const kept = await again.page.evaluate(() => window.dusk.store());
+    expect(kept.split('\n').includes('level1=1'), `after the reload the store holds: ${JSON.stringify(kept)}`);
+    noErrors(first);
+    noErrors(again);
+    await again.page.close();
+
+    await context.addInitScript(() => window.localStorage.setItem('duskledger.progress', '{"level1": true}'));
+    const damaged = await open('', { context });
+    expect((await damaged.page.evaluate(() => window.dusk.store())) === '', 'a damaged value was read');
+    expect(damaged.lines.some((l) => l.includes('damaged or not ours')), 'no log line about the damaged value');
+    const aside = await damaged.page.evaluate(() => window.localStorage.getItem('duskledger.progress.corrupt'));
+    expect(aside === '{"level1": true}', `the damaged value was not kept aside: ${aside}`);
+    expect(damaged.page && (await damaged.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', 'the game did not start');
+    noErrors(damaged);
+    await context.close();
+  });
+
+  await check('after a WebGL context loss the same frame is drawn again', async () => {
+    const p = await open('?replay');
+    await p.page.evaluate(() => window.dusk.replay('wait 1\ntap 580.90 310.07\nwait 4.5\n'));
+    const regions = [[0, 0, 1024, 768]];
+    const before = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    await p.page.evaluate(() => {
+      window.duskLoss = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.duskLoss.loseContext();
+    });
+    await p.page.waitForFunction(() => document.getElementById('canvas').getContext('webgl').isContextLost());
+    const during = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    expect(during.hash !== before.hash, 'the frame did not change while the context was lost');
+    await p.page.evaluate(() => window.duskLoss.restoreContext());
+    await p.page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl').isContextLost());
+    await p.page.waitForTimeout(200);
+    const after = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    expect(after.hash === before.hash,
+           `the frame after the restore differs: means ${after.means[0].map((v) => v.toFixed(2))} ` +
+           `against ${before.means[0].map((v) => v.toFixed(2))}`);
+    expect((await p.page.evaluate(() => window.dusk.scene())) === 'Case_screen', 'the running screen changed');
+    noErrors(p);
+    await p.close();
+  });
+}
+
+if (args.group === 'phone') {
   await check('a phone turned upright pauses the game behind the turn card; turned back, it goes on where it was; opened upright, it starts once turned', async () => {
     const wide = { width: 844, height: 390 }, tall = { width: 390, height: 844 };
     const context = await browser.newContext({ viewport: wide, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -297,53 +351,123 @@ if (args.group === 'page') {
     await c2.close();
   });
 
-  await check('a won level survives a reload; damaged stored progress is reported and read as absent', async () => {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-    const first = await open('?replay&store=page', { context });
-    const script = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8');
-    await first.page.evaluate((s) => window.dusk.replay(s), script);
-    expect((await first.page.evaluate(() => window.dusk.store())).includes('level1=1'), 'the win was not stored');
-    await first.page.close();
-    const again = await open('', { context });
-    const kept = await again.page.evaluate(() => window.dusk.store());
-    expect(kept.split('\n').includes('level1=1'), `after the reload the store holds: ${JSON.stringify(kept)}`);
-    noErrors(first);
-    noErrors(again);
-    await again.page.close();
-
-    await context.addInitScript(() => window.localStorage.setItem('duskledger.progress', '{"level1": true}'));
-    const damaged = await open('', { context });
-    expect((await damaged.page.evaluate(() => window.dusk.store())) === '', 'a damaged value was read');
-    expect(damaged.lines.some((l) => l.includes('damaged or not ours')), 'no log line about the damaged value');
-    const aside = await damaged.page.evaluate(() => window.localStorage.getItem('duskledger.progress.corrupt'));
-    expect(aside === '{"level1": true}', `the damaged value was not kept aside: ${aside}`);
-    expect(damaged.page && (await damaged.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', 'the game did not start');
-    noErrors(damaged);
+  await check('a phone held sideways plays the first level of case 1 by touch to a win, as its replay does', async () => {
+    // The replay written from the level's records, played by a finger on a phone's screen: each
+    // wait is game time, each tap a touch at the design point scaled to the viewport.
+    const viewport = { width: 844, height: 390 };
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const p = await open('', { context });
+    const steps = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8').split('\n')
+      .map((l) => l.replace(/#.*/, '').trim().split(/\s+/)).filter((w) => w[0] === 'wait' || w[0] === 'tap');
+    expect(steps.filter((w) => w[0] === 'tap').length === 13, `the replay has ${steps.length} steps`);
+    for (const [what, a, b] of steps) {
+      if (what === 'wait') await settle(p.page, Number(a));
+      else await p.page.touchscreen.tap(...cssPoint([Number(a), Number(b)], viewport));
+    }
+    await p.page.waitForFunction(() => window.dusk.store().split('\n').includes('level1=1'), null, { timeout: 20000 })
+      .catch(() => {});
+    const store = await p.page.evaluate(() => window.dusk.store());
+    expect(store.split('\n').includes('level1=1'), `after the taps the store holds ${JSON.stringify(store)}`);
+    expect((await p.page.evaluate(() => window.dusk.scene())) === 'case1_level1', 'the level is not on screen');
+    const frame = await p.page.evaluate(() => window.dusk.sample([]));
+    expect(frame.width === 844 * 3 && frame.height === 390 * 3, `canvas ${frame.width}x${frame.height}`);
+    noErrors(p);
     await context.close();
   });
 
-  await check('after a WebGL context loss the same frame is drawn again', async () => {
-    const p = await open('?replay');
-    await p.page.evaluate(() => window.dusk.replay('wait 1\ntap 580.90 310.07\nwait 4.5\n'));
-    const regions = [[0, 0, 1024, 768]];
-    const before = await p.page.evaluate((r) => window.dusk.sample(r), regions);
-    await p.page.evaluate(() => {
-      window.duskLoss = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
-      window.duskLoss.loseContext();
-    });
-    await p.page.waitForFunction(() => document.getElementById('canvas').getContext('webgl').isContextLost());
-    const during = await p.page.evaluate((r) => window.dusk.sample(r), regions);
-    expect(during.hash !== before.hash, 'the frame did not change while the context was lost');
-    await p.page.evaluate(() => window.duskLoss.restoreContext());
-    await p.page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl').isContextLost());
-    await p.page.waitForTimeout(200);
-    const after = await p.page.evaluate((r) => window.dusk.sample(r), regions);
-    expect(after.hash === before.hash,
-           `the frame after the restore differs: means ${after.means[0].map((v) => v.toFixed(2))} ` +
-           `against ${before.means[0].map((v) => v.toFixed(2))}`);
-    expect((await p.page.evaluate(() => window.dusk.scene())) === 'Case_screen', 'the running screen changed');
-    noErrors(p);
-    await p.close();
+  await check('offline: after one visit a reload with no network reaches the main menu and the stored progress; a failed update keeps the build before; a new build replaces it', async () => {
+    // A copy of the page that the test rebuilds, served on its own.
+    const dir = mkdtempSync(join(tmpdir(), 'dusk-offline-'));
+    const site = join(dir, 'site');
+    cpSync(args.page, site, { recursive: true });
+    const relist = () => execFileSync(process.execPath, [join(kSource, 'offline.mjs'), site, args.assets, kSource], { stdio: 'pipe' });
+    const version = () => /"version":"([0-9a-f]+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+    const own = await serve(site);
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+      page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+      // Loads the page (it may start itself again when a new build takes over) until it runs.
+      const load = async (query = '') => {
+        await page.goto(own.url + query);
+        for (let i = 0; ; ++i) {
+          try {
+            await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
+            await page.evaluate(() => window.dusk.ready);
+            return;
+          } catch (e) {
+            if (i === 3 || !/context was destroyed|navigat/i.test(e.message)) throw e;
+          }
+        }
+      };
+      const caches = () => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('duskledger-')).sort());
+      // Waits for the worker the page registered to finish installing: 'installed', 'activated' or 'redundant'.
+      const installed = () => page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        if (!r) return 'none';
+        await r.update().catch(() => {});
+        const w = r.installing;
+        if (!w) return r.waiting ? 'installed' : 'activated';
+        return new Promise((done) => w.addEventListener('statechange', () => {
+          if (['installed', 'activated', 'redundant'].includes(w.state)) done(w.state);
+        }));
+      });
+      const offlineReload = async (what) => {
+        await context.setOffline(true);
+        await page.reload();
+        await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
+        await page.evaluate(() => window.dusk.ready);
+        expect((await sceneBecomes(page, 'HelloWorld')) === 'HelloWorld', `${what}: offline, the page did not reach the main menu`);
+        const store = await page.evaluate(() => window.dusk.store());
+        expect(store.split('\n').includes('level1=1'), `${what}: offline, the store holds ${JSON.stringify(store)}`);
+        await context.setOffline(false);
+      };
+
+      // The first visit wins a level (kept in the page's storage) while the worker fills its cache.
+      const v1 = version();
+      await load('?replay&store=page');
+      await page.evaluate((s) => window.dusk.replay(s), readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8'));
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      expect((await installed()) === 'activated', 'the first build did not install');
+      expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v1}`]), `caches: ${await caches()}`);
+      await offlineReload('first build');
+      const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+      expect(manifest.display === 'fullscreen' && manifest.orientation === 'landscape' && manifest.icons.length >= 2,
+             `the manifest served offline: ${JSON.stringify(manifest)}`);
+
+      // A new build with one of its files gone: its worker fails, its cache is dropped, and
+      // the build before still plays offline.
+      appendFileSync(join(site, 'replays', 'demo.txt'), '# the next build\n');
+      relist();
+      const v2 = version();
+      expect(v2 !== v1, 'a changed file did not change the version');
+      renameSync(join(site, 'replays', 'demo.txt'), join(dir, 'demo.txt'));
+      await load();
+      expect((await installed()) === 'redundant', 'a build with a file missing was installed');
+      expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v1}`]), `after the failed update: ${await caches()}`);
+      await offlineReload('after the failed update');
+
+      // Whole again: the new build installs and, at the next start, takes over; the old cache goes.
+      renameSync(join(dir, 'demo.txt'), join(site, 'replays', 'demo.txt'));
+      await load();
+      const state = await installed();
+      expect(['installed', 'activated'].includes(state), `the whole new build ended ${state}`);
+      await load();
+      await page.waitForFunction((v) => window.caches.keys().then((k) => k.includes(`duskledger-${v}`) && k.length === 1),
+                                 v2, { timeout: 20000 }).catch(() => {});
+      expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v2}`]), `after the update: ${await caches()}`);
+      await offlineReload('new build');
+      const demo = await page.evaluate(async () => (await fetch('replays/demo.txt')).text());
+      expect(demo.endsWith('# the next build\n'), 'offline, a file of the old build was served');
+      expect(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+    } finally {
+      await context.close();
+      own.server.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 }
 
@@ -367,8 +491,8 @@ if (args.group === 'replay') {
 
 await browser.close();
 server.close();
-if (!['page', 'replay'].includes(args.group)) {
-  console.log(`unknown group '${args.group}' (page or replay)`);
+if (!['page', 'phone', 'replay'].includes(args.group)) {
+  console.log(`unknown group '${args.group}' (page, phone or replay)`);
   process.exit(2);
 }
 process.exit(failures ? 1 : 0);
