@@ -5,7 +5,7 @@
 // playthrough's game time, some six minutes.
 //
 // node bench/web_measure.mjs PAGE_DIR TOOLS_DIR [REPLAY]
-//   e.g. node bench/web_measure.mjs build-web/hosts/web build/web-tools scripts/replays/playthrough.txt
+//   e.g. node bench/web_measure.mjs build/web/hosts/web/site build/web-tools scripts/replays/playthrough.txt
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';

@@ -29,7 +29,11 @@ elseif(NOT ANDROID AND NOT EMSCRIPTEN)
 endif()
 # stb is built from its headers by engine/stb.
 
-if(NOT ANDROID)
+if(EMSCRIPTEN)
+  # The page holds only the game, its engine and the browser host: none of the desktop's
+  # libraries, tests or tools are looked for. emcc maps GLES2 onto WebGL with its own library.
+  add_library(dusk_gles2_libs INTERFACE)
+elseif(NOT ANDROID)
   find_package(GTest)
   find_package(benchmark)
   find_package(SDL2)
@@ -43,10 +47,7 @@ if(NOT ANDROID)
   endif()
   find_package(JNI COMPONENTS JVM)
   find_package(Java COMPONENTS Development)
-  if(EMSCRIPTEN)
-    # emcc maps GLES2 onto WebGL with its own library; the machine's libGLESv2 must stay out.
-    add_library(dusk_gles2_libs INTERFACE)
-  elseif(GLES2_FOUND)
+  if(GLES2_FOUND)
     add_library(dusk_gles2_libs INTERFACE)
     target_link_libraries(dusk_gles2_libs INTERFACE PkgConfig::GLES2)
   endif()

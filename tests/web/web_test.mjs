@@ -378,9 +378,10 @@ if (args.group === 'phone') {
   await check('offline: after one visit a reload with no network reaches the main menu and the stored progress; a failed update keeps the build before; a new build replaces it', async () => {
     // A copy of the page that the test rebuilds, served on its own.
     const dir = mkdtempSync(join(tmpdir(), 'dusk-offline-'));
-    const site = join(dir, 'site');
+    const site = join(dir, 'site'), replays = join(dir, 'replays');
     cpSync(args.page, site, { recursive: true });
-    const relist = () => execFileSync(process.execPath, [join(kSource, 'offline.mjs'), site, args.assets, kSource], { stdio: 'pipe' });
+    cpSync(args.replays, replays, { recursive: true });
+    const repack = () => execFileSync(process.execPath, [join(kSource, 'pack.mjs'), site, args.assets, replays, kSource], { stdio: 'pipe' });
     const version = () => /"version":"([0-9a-f]+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
     const own = await serve(site);
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -440,8 +441,8 @@ if (args.group === 'phone') {
 
       // A new build with one of its files gone: its worker fails, its cache is dropped, and
       // the build before still plays offline.
-      appendFileSync(join(site, 'replays', 'demo.txt'), '# the next build\n');
-      relist();
+      appendFileSync(join(replays, 'demo.txt'), '# the next build\n');
+      repack();
       const v2 = version();
       expect(v2 !== v1, 'a changed file did not change the version');
       renameSync(join(site, 'replays', 'demo.txt'), join(dir, 'demo.txt'));

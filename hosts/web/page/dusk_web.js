@@ -7,6 +7,70 @@
 // page's own localStorage, so its progress is kept), &pace=1 (one frame per animation frame,
 // each drawn, for measuring frame times), ?seed=N.
 
+// The game's files, as site.json (written by hosts/web/pack.mjs) lists them. They go into the
+// page's file system under /assets, where the game reads them by name, before the game starts.
+Module.duskFiles = (function () {
+  var kRoot = '/assets';
+  var list = null;
+  var entries = {};  // asset name -> { path, bytes, load, promise }
+  var loadedBytes = 0, wantedBytes = 0;
+
+  function progress() {
+    if (Module.setStatus) Module.setStatus('Loading Dusk Ledger… (' + loadedBytes + '/' + Math.max(1, wantedBytes) + ')');
+  }
+  function fetchEntry(e) {
+    if (!e.promise) {
+      e.promise = fetch(e.path).then(function (r) {
+        if (!r.ok) throw new Error('cannot fetch ' + e.path + ' (' + r.status + ')');
+        return r.arrayBuffer();
+      }).then(function (buffer) {
+        var bytes = new Uint8Array(buffer);
+        FS.writeFile(kRoot + '/' + e.name, bytes);
+        loadedBytes += bytes.length;
+        progress();
+        return bytes;
+      });
+    }
+    return e.promise;
+  }
+  return {
+    // Resolves once every file the game needs to start is in place.
+    start: function () {
+      FS.mkdir(kRoot);
+      return fetch('site.json', { cache: 'no-cache' }).then(function (r) {
+        if (!r.ok) throw new Error('cannot fetch site.json (' + r.status + ')');
+        return r.json();
+      }).then(function (l) {
+        list = l;
+        var wanted = [];
+        list.files.forEach(function (f) {
+          if (f.path.indexOf('assets/') !== 0) return;
+          var e = { name: f.path.slice(7), path: f.path, bytes: f.bytes, load: f.load, promise: null };
+          entries[e.name] = e;
+          wanted.push(e);
+          wantedBytes += f.bytes;
+        });
+        progress();
+        return Promise.all(wanted.map(fetchEntry));
+      });
+    },
+    version: function () { return list ? list.version : null; },
+    // Bytes of a file in place, or null when it is not (yet) there.
+    read: function (name) {
+      try { return FS.readFile(kRoot + '/' + name); } catch (e) { return null; }
+    },
+  };
+})();
+
+Module.preRun = (Module.preRun || []).concat([function () {
+  addRunDependency('dusk-files');
+  Module.duskFiles.start().then(function () { removeRunDependency('dusk-files'); }, function (e) {
+    console.log('web: ' + e.message);
+    document.getElementById('status').textContent = 'Dusk Ledger could not load its files: ' + e.message;
+    document.getElementById('bar').style.display = 'none';
+  });
+}]);
+
 Module.duskAudio = (function () {
   var ctx = null;
   var musicGain = null, effectsGain = null;

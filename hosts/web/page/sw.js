@@ -10,13 +10,13 @@
 // (hosts/web/page/offline.js), never under a running game, whose later loads must come from
 // its own build. The old cache goes when the new build takes over.
 //
-// hosts/web/offline.mjs writes the build's list below when it lays out the page.
+// hosts/web/offline.mjs writes the build's list below when hosts/web/pack.mjs lays out the page.
 const kBuild = /* the build's list */ null;
 
 const kPrefix = 'duskledger-';
 const kCache = kPrefix + kBuild.version;
 const url = (path) => new URL(path, self.registration.scope).href;
-const listed = new Map(kBuild.files.map((f) => [url(f.path), f]));
+const listed = new Set([...kBuild.files.map((f) => url(f.path)), url('site.json')]);
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
@@ -32,12 +32,23 @@ async function fetchChecked(file) {
   return response;
 }
 
+// site.json, the page's own list of the package, names this worker too, so it is checked by the
+// package version it carries.
+async function fetchList() {
+  const response = await fetch(new Request(url('site.json'), { cache: 'no-store' }));
+  if (!response.ok) throw new Error(`site.json: ${response.status}`);
+  const list = await response.clone().json();
+  if (list.version !== kBuild.site) throw new Error(`site.json: version ${list.version}, not ${kBuild.site}`);
+  return response;
+}
+
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(kCache);
-    const results = await Promise.allSettled(kBuild.files.map(async (file) => {
-      await cache.put(url(file.path), await fetchChecked(file));
-    }));
+    const results = await Promise.allSettled([
+      ...kBuild.files.map(async (file) => cache.put(url(file.path), await fetchChecked(file))),
+      (async () => cache.put(url('site.json'), await fetchList()))(),
+    ]);
     const failed = results.filter((r) => r.status === 'rejected').map((r) => r.reason.message);
     if (failed.length) {
       await caches.delete(kCache);
