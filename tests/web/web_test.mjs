@@ -386,35 +386,36 @@ if (args.group === 'phone') {
     const own = await serve(site);
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     try {
-      const page = await context.newPage();
       const errors = [];
-      page.on('pageerror', (e) => errors.push(e.message));
-      page.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
-      page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
-      // Loads the page (it may start itself again when a new build takes over) until it runs.
+      const newPage = async () => {
+        const p = await context.newPage();
+        p.on('pageerror', (e) => errors.push(e.message));
+        p.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+        p.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+        return p;
+      };
+      let page = await newPage();
       const load = async (query = '') => {
         await page.goto(own.url + query);
-        for (let i = 0; ; ++i) {
-          try {
-            await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
-            await page.evaluate(() => window.dusk.ready);
-            return;
-          } catch (e) {
-            if (i === 3 || !/context was destroyed|navigat/i.test(e.message)) throw e;
-          }
-        }
+        await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
+        await page.evaluate(() => window.dusk.ready);
       };
       const caches = () => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('duskledger-')).sort());
       // Waits for the worker the page registered to finish installing: 'installed', 'activated' or 'redundant'.
+      // Asks for an update check and waits for the install it starts, if any: 'installed'
+      // (waiting to take over), 'activated' (none newer, or taken over) or 'redundant' (failed).
+      // The check queues behind an install already running and compares with its outcome.
       const installed = () => page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
         if (!r) return 'none';
         await r.update().catch(() => {});
         const w = r.installing;
         if (!w) return r.waiting ? 'installed' : 'activated';
-        return new Promise((done) => w.addEventListener('statechange', () => {
-          if (['installed', 'activated', 'redundant'].includes(w.state)) done(w.state);
-        }));
+        return new Promise((done) => {
+          const end = () => ['installed', 'activated', 'redundant'].includes(w.state) && done(w.state);
+          w.addEventListener('statechange', end);
+          end();
+        });
       });
       const offlineReload = async (what) => {
         await context.setOffline(true);
@@ -451,11 +452,16 @@ if (args.group === 'phone') {
       expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v1}`]), `after the failed update: ${await caches()}`);
       await offlineReload('after the failed update');
 
-      // Whole again: the new build installs and, at the next start, takes over; the old cache goes.
+      // Whole again: the new build installs beside the running one and waits; closed and opened
+      // again, the page starts on it, and the old cache goes.
       renameSync(join(dir, 'demo.txt'), join(site, 'replays', 'demo.txt'));
       await load();
       const state = await installed();
-      expect(['installed', 'activated'].includes(state), `the whole new build ended ${state}`);
+      expect(state === 'installed', `the whole new build ended ${state}`);
+      expect(JSON.stringify(await caches()) === JSON.stringify([v1, v2].map((v) => `duskledger-${v}`).sort()),
+             `while the old build runs: ${await caches()}`);
+      await page.close();
+      page = await newPage();
       await load();
       await page.waitForFunction((v) => window.caches.keys().then((k) => k.includes(`duskledger-${v}`) && k.length === 1),
                                  v2, { timeout: 20000 }).catch(() => {});

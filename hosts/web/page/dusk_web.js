@@ -371,7 +371,6 @@ Module.onRuntimeInitialized = function () {
     if (fitCanvas()) _dusk_web_resize(canvas.width, canvas.height);
     if (_dusk_web_frame(now) && readyResolve) {
       loading.className = 'gone';
-      Module.duskOffline.gameStarted();
       readyResolve();
       readyResolve = null;
     }

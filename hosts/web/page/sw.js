@@ -6,9 +6,8 @@
 // size and digest against the list it was built with, and only then counts as installed; a
 // file that cannot be had (or arrives from another build) fails the install, its cache is
 // dropped, and the build before goes on serving. The new build takes over when no page of the
-// old one is left open, or when a page asks it to before its game has started
-// (hosts/web/page/offline.js), never under a running game, whose later loads must come from
-// its own build. The old cache goes when the new build takes over.
+// old one is left open, never under a running game, whose later loads must come from its own
+// build; the old cache goes then.
 //
 // hosts/web/offline.mjs writes the build's list below when hosts/web/pack.mjs lays out the page.
 const kBuild = /* the build's list */ null;
@@ -55,10 +54,6 @@ self.addEventListener('install', (event) => {
       throw new Error(`build ${kBuild.version} not installed: ${failed.join('; ')}`);
     }
   })());
-});
-
-self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
