@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "assets/manifest.h"
-#include "engine/plist.h"
+#include "engine/resources/plist.h"
 
 namespace dusk::assets {
 namespace {

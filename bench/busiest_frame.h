@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "engine/particles.h"
+#include "engine/scene/particles.h"
 #include "game/app/navigation.h"
 #include "game/finale/finale_scene.h"
 #include "game/level/solver.h"

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/image.h"
-#include "engine/png.h"
+#include "engine/resources/image.h"
+#include "engine/resources/png.h"
 
 namespace {
 

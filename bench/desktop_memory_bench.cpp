@@ -26,7 +26,8 @@
 #include <vector>
 
 #include "bench/game_rig.h"
-#include "engine/null_renderer.h"
+#include "engine/ports/null_renderer.h"
+#include "engine/scene/layer.h"
 #include "game/app/progress.h"
 
 extern "C" char** environ;

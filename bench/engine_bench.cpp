@@ -3,8 +3,10 @@
 
 #include <memory>
 
-#include "engine/director.h"
-#include "engine/sprite.h"
+#include "engine/ports/random.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
 #include "hosts/headless/recorders.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/director.h"
-#include "engine/host_bridge.h"
-#include "engine/random.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/random.h"
+#include "engine/scene/director.h"
 #include "game/app/game.h"
 #include "hosts/headless/script.h"
 #include "hosts/kit/game_session.h"

@@ -1,6 +1,6 @@
 #include "bench/gl_window.h"
 
-#include <GLES2/gl2.h>
+#include "engine/gles2/gl.h"
 
 namespace dusk::bench {
 

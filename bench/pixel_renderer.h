@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/renderer.h"
+#include "engine/ports/renderer.h"
 
 namespace dusk::bench {
 

@@ -9,7 +9,7 @@
 
 #include "bench/pixel_renderer.h"
 #include "engine/gles2/gles2_renderer.h"
-#include "engine/log.h"
+#include "engine/ports/log.h"
 
 // The busiest frame's textured quads, captured from the game and replayed through the game's
 // GLES2 renderer or through SDL2's own renderer: same textures, positions, sizes, colours and

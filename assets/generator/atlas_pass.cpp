@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "assets/generator/output.h"
-#include "engine/atlas.h"
+#include "engine/resources/atlas.h"
 
 namespace dusk::assets {
 namespace {

@@ -9,7 +9,7 @@
 namespace dusk::assets {
 
 // Packs the set's small images, as written in `dir`, into atlas pages beside them with an
-// "atlas.index" (engine/atlas.h): the shared interface pictures on one page with a spare area
+// "atlas.index" (engine/resources/atlas.h): the shared interface pictures on one page with a spare area
 // for text, each case's own pictures on pages of their own, so a screen draws from two or
 // three textures. Backgrounds stay loose: each is a draw of its own anyway. The loose files
 // stay too; the engine draws a frame only while its loose file is the one packed.

@@ -16,7 +16,7 @@
 #include "assets/generator/raster.h"
 #include "assets/generator/sound.h"
 #include "assets/manifest.h"
-#include "engine/image_index.h"
+#include "engine/resources/image_index.h"
 
 namespace dusk::assets {
 namespace {

@@ -1,10 +1,10 @@
 #include "engine/gles2/gles2_renderer.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#include "engine/gles2/gl.h"
 
 namespace dusk::gles2 {
 

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/renderer.h"
+#include "engine/ports/log.h"
+#include "engine/ports/renderer.h"
 
 namespace dusk::gles2 {
 

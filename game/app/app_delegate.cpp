@@ -1,5 +1,7 @@
 #include "game/app/app_delegate.h"
 
+#include "engine/ports/audio.h"
+#include "engine/scene/layer.h"
 #include "game/app/asset_names.h"
 #include "game/app/design.h"
 #include "game/app/navigation.h"

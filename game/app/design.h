@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/director.h"
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
+#include "engine/scene/director.h"
 
 // Every position and size of the game is authored in a 1024 x 768 landscape space.
 namespace dusk::game {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/notification_center.h"
 #include "game/app/app_delegate.h"
 #include "game/app/asset_names.h"
 #include "game/finale/finale_assets.h"

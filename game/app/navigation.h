@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/director.h"
+#include "engine/scene/director.h"
 
 // How screens reach one another without holding pointers: each returns a new scene holding a
 // new instance of the screen, ready for Director::replace_scene.

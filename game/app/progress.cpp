@@ -4,6 +4,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "engine/ports/log.h"
+#include "engine/ports/settings_store.h"
+
 namespace dusk::game {
 
 bool is_music_on = true;

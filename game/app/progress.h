@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/director.h"
-#include "engine/settings_store.h"
+#include "engine/ports/settings_store.h"
+#include "engine/scene/director.h"
 #include "game/app/game_shape.h"
 
 // What outlives a screen: the sound flag, the unlock words and the settings-store handle.

@@ -3,6 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/ports/audio.h"
+#include "engine/ports/log.h"
+
 namespace dusk::game {
 
 void Screen::log(const char* format, ...) {
@@ -13,6 +16,8 @@ void Screen::log(const char* format, ...) {
   va_end(args);
   director().logger().write(buffer);
 }
+
+void Screen::play_effect(std::string_view file) { director().audio().play_effect(file); }
 
 Sprite* Screen::add_sprite(std::string name, std::string_view file, Vec2 design_pos, float k, int z) {
   auto s = Sprite::create(director(), file);

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/director.h"
-#include "engine/label.h"
-#include "engine/layer.h"
-#include "engine/particles.h"
-#include "engine/sprite.h"
+#include "engine/scene/director.h"
+#include "engine/scene/label.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/particles.h"
+#include "engine/scene/sprite.h"
 #include "game/app/design.h"
 
 namespace dusk::game {
@@ -48,7 +48,7 @@ class Screen : public Layer {
   void log_move() { log("x=%.f   y=%.f", static_cast<double>(touch_point.x), static_cast<double>(touch_point.y)); }
   void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-  void play_effect(std::string_view file) { director().audio().play_effect(file); }
+  void play_effect(std::string_view file);
 
   Vec2 dp(float x, float y) const { return design_point(director(), x, y); }
   float dsx() const { return design_scale_x(director()); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/sprite.h"
+#include "engine/scene/sprite.h"
 #include "game/finale/evidence_task.h"
 #include "game/finale/piece_drag.h"
 #include "game/finale/puzzle_geometry.h"

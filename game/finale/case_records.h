@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 #include "game/app/game_shape.h"
 #include "game/level/object_layouts.h"
 

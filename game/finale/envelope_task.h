@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/sprite.h"
+#include "engine/scene/sprite.h"
 #include "game/finale/evidence_task.h"
 #include "game/level/numbered.h"
 

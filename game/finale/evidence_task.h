@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/node.h"
-#include "engine/sprite.h"
+#include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
 #include "game/finale/case_records.h"
 
 namespace dusk::game {

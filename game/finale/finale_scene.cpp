@@ -1,6 +1,6 @@
 #include "game/finale/finale_scene.h"
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
 #include "game/app/navigation.h"
 #include "game/finale/finale_files.h"
 #include "game/platform/admob_helper.h"

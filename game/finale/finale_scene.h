@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/sprite.h"
+#include "engine/scene/sprite.h"
 #include "game/finale/case_records.h"
 #include "game/finale/evidence_task.h"
 #include "game/level/search_scene.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/sprite.h"
+#include "engine/scene/sprite.h"
 #include "game/finale/finale_scene.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/level/numbered.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 
 // Where the loose pieces of the finale puzzles start and where each belongs (design points).
 // The images decide how near a drop must come: a piece is placed when its box meets its slot.

@@ -1,4 +1,5 @@
 // Decoys: clutter drawn over the picture on the first frame; nothing tests them.
+#include "engine/ports/random.h"
 #include "game/level/search_files.h"
 #include "game/level/search_layout.h"
 #include "game/level/search_scene.h"

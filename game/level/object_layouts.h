@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 #include "game/app/game_shape.h"
 #include "game/level/numbered.h"
 

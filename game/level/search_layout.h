@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 
 // Fixed places of the search screen, the same in every level and finale (design points).
 namespace dusk::game {

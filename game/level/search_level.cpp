@@ -1,6 +1,6 @@
 #include "game/level/search_level.h"
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
 #include "game/app/navigation.h"
 
 namespace dusk::game {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/label.h"
-#include "engine/particles.h"
-#include "engine/sprite.h"
+#include "engine/scene/label.h"
+#include "engine/scene/particles.h"
+#include "engine/scene/sprite.h"
 #include "game/app/screen.h"
 #include "game/level/numbered.h"
 #include "game/level/object_layouts.h"

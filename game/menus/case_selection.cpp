@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/actions.h"
+#include "engine/scene/actions.h"
 #include "game/app/game_shape.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"

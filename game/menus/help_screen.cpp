@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/actions.h"
-#include "engine/font.h"
+#include "engine/resources/font.h"
+#include "engine/scene/actions.h"
 #include "game/app/navigation.h"
 #include "game/menus/menu_assets.h"
 #include "game/platform/admob_helper.h"

@@ -1,7 +1,7 @@
 #include "game/menus/level_selection.h"
 
-#include "engine/actions.h"
-#include "engine/log.h"
+#include "engine/ports/log.h"
+#include "engine/scene/actions.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "engine/actions.h"
+#include "engine/ports/audio.h"
+#include "engine/scene/actions.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 #include "game/app/game_shape.h"
 
 // Where the menu buttons that lead into the game stand once their entry slides are over

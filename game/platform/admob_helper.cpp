@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/log.h"
+
 namespace dusk::game {
 
 const char* const AppActivityClassName = "com/quillnestgames/duskledger/duskledgerhidden";

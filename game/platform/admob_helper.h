@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/director.h"
+#include "engine/scene/director.h"
 
 namespace dusk::game {
 

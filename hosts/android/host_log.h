@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
 
 namespace dusk::android {
 

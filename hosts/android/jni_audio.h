@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio.h"
-#include "engine/log.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/log.h"
 
 namespace dusk::android {
 

@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/layer.h"
+#include "engine/resources/texture_cache.h"
+#include "engine/scene/layer.h"
 #include "game/platform/admob_helper.h"
 #include "hosts/android/host_log.h"
 #include "hosts/android/native_app.h"

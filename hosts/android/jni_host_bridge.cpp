@@ -1,6 +1,6 @@
 #include "hosts/android/jni_host_bridge.h"
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
 #include "hosts/android/jni_env.h"
 
 namespace dusk::android {

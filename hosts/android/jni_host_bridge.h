@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/host_bridge.h"
-#include "engine/log.h"
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/log.h"
 
 namespace dusk::android {
 

@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/null_renderer.h"
+#include "engine/ports/null_renderer.h"
 #include "game/platform/admob_helper.h"
 
 #if defined(DUSK_WITH_GLES2)
 #include "engine/gles2/gles2_renderer.h"
+#include "engine/resources/texture_cache.h"
 #endif
 
 namespace dusk::android {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio.h"
-#include "engine/director.h"
-#include "engine/file_settings_store.h"
-#include "engine/frame_clock.h"
-#include "engine/random.h"
-#include "engine/renderer.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/frame_clock.h"
+#include "engine/ports/random.h"
+#include "engine/ports/renderer.h"
+#include "engine/scene/director.h"
 #include "hosts/android/jni_audio.h"
 #include "hosts/android/jni_host_bridge.h"
 #include "hosts/kit/game_session.h"

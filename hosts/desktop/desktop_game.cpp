@@ -1,12 +1,14 @@
 #include "hosts/desktop/desktop_game.h"
 
-#include <GLES2/gl2.h>
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/gles2/gl.h"
+#include "engine/resources/texture_cache.h"
+#include "engine/scene/layer.h"
 #include "hosts/desktop/screenshot.h"
 
 namespace dusk::desktop {

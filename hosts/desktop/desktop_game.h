@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/director.h"
-#include "engine/file_settings_store.h"
 #include "engine/gles2/gles2_renderer.h"
-#include "engine/log.h"
-#include "engine/random.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/log.h"
+#include "engine/ports/random.h"
+#include "engine/scene/director.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/input_mapper.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/folder_lock.h"
-#include "engine/log.h"
+#include "engine/ports/folder_lock.h"
+#include "engine/ports/log.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_log.h"
 #include "hosts/desktop/sdl_gl_window.h"

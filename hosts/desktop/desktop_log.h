@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
 
 namespace dusk::desktop {
 

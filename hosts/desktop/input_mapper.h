@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/geometry.h"
+#include "engine/base/geometry.h"
 
 namespace dusk::desktop {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
 
 namespace dusk::desktop {
 

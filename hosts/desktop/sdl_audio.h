@@ -5,8 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/audio.h"
-#include "engine/log.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/log.h"
 
 struct _Mix_Music;
 struct Mix_Chunk;

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/file_settings_store.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/scene/layer.h"
 
 namespace dusk::headless {
 

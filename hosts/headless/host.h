@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/director.h"
+#include "engine/ports/random.h"
+#include "engine/scene/director.h"
 #include "hosts/headless/recorders.h"
 #include "hosts/headless/trace.h"
 #include "hosts/kit/game_session.h"

@@ -4,6 +4,8 @@
 #include <random>
 #include <vector>
 
+#include "engine/scene/layer.h"
+
 namespace dusk::headless {
 
 namespace {

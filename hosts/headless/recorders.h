@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio.h"
-#include "engine/host_bridge.h"
-#include "engine/log.h"
-#include "engine/null_renderer.h"
-#include "engine/settings_store.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/log.h"
+#include "engine/ports/null_renderer.h"
+#include "engine/ports/settings_store.h"
 #include "hosts/headless/trace.h"
 
 // The headless column of the outside world: each backend records what the game asked of it

@@ -1,6 +1,7 @@
 #include "hosts/kit/game_session.h"
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
+#include "engine/scene/layer.h"
 #include "game/app/game.h"
 
 namespace dusk::kit {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/director.h"
+#include "engine/scene/director.h"
 
 namespace dusk::game {
 class Game;

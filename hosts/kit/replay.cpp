@@ -8,7 +8,9 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/decimal.h"
+#include "engine/base/decimal.h"
+#include "engine/ports/settings_store.h"
+#include "engine/scene/layer.h"
 #include "hosts/kit/game_session.h"
 
 namespace dusk::kit {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/geometry.h"
-#include "engine/node.h"
+#include "engine/base/geometry.h"
+#include "engine/scene/node.h"
 #include "hosts/kit/game_session.h"
 
 namespace dusk::kit {

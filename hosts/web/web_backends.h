@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
-#include "engine/audio.h"
-#include "engine/host_bridge.h"
-#include "engine/log.h"
-#include "engine/settings_store.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/log.h"
+#include "engine/ports/settings_store.h"
 
 // The outside world as a browser page offers it. Every call crosses into the page's script
 // (hosts/web/page/dusk_web.js), which owns Web Audio, localStorage and the console.
@@ -44,13 +45,22 @@ class WebAudio final : public Audio {
 
 // Progress in the page's localStorage under one item, in the file store's own text format
 // (tag, sorted "key value" lines, checksum), so one write replaces the whole set at once.
-// A value that is not ours or is damaged is logged, kept aside under NAME.corrupt, and read
-// as absent; with no localStorage at all (a locked-down browser) progress lasts the visit.
+// Other tabs of the game share the item: a flush reads it again and writes only the keys this
+// tab set since its last good flush over what is there, and another tab's save is read in as
+// soon as the browser reports it, so every tab shows the progress of all of them. A value that
+// is not ours or is damaged is read as absent and copied, exactly as stored, to NAME.corrupt
+// (NAME.corrupt.1, ... when that holds another); it is replaced only once a copy exists, or
+// when the player's new progress could not be saved otherwise. With no localStorage at all (a
+// locked-down browser) progress lasts the visit.
 class LocalStorageStore final : public SettingsStore {
  public:
   static constexpr std::string_view kItem = "duskledger.progress";
 
   explicit LocalStorageStore(Log& log);
+  ~LocalStorageStore() override;
+  LocalStorageStore(const LocalStorageStore&) = delete;
+  LocalStorageStore& operator=(const LocalStorageStore&) = delete;
+
   int get_int(std::string_view key, int fallback = 0) const override {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
@@ -59,9 +69,25 @@ class LocalStorageStore final : public SettingsStore {
   bool flush() override;
   std::unordered_map<std::string, int> snapshot() const override { return {values_.begin(), values_.end()}; }
 
+  // The item changed in another tab: its keys replace ours, except those this tab set and
+  // has not saved yet. A damaged or missing item changes nothing here.
+  void reload();
+
  private:
+  enum class Stored { kGood, kAbsent, kDamaged, kUnavailable };
+  Stored read(IntMap& out) const;
+  // kNone: no copy could be stored; kGone: there is no item to copy.
+  enum class Aside { kThere, kCopied, kMoved, kNone, kGone };
+  // Copies the damaged item aside, naming the copy in `name`. `make_room`: when no copy fits
+  // beside the item, the item gives way to its copy.
+  Aside keep_aside(bool make_room, std::string* name);
+  // Our values over `stored`: keys set since the last good flush win, the rest fill gaps.
+  IntMap merged_over(IntMap stored) const;
+
   Log& log_;
   IntMap values_;
+  // Keys set since the last good flush: the only ones a flush may change in the item.
+  std::unordered_set<std::string, StringHash, std::equal_to<>> changed_;
   bool available_ = true;
   bool reported_failure_ = false;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/scene/layer.h"
+
 namespace dusk::web {
 
 namespace {

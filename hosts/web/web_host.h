@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/gles2/gles2_renderer.h"
-#include "engine/random.h"
+#include "engine/ports/random.h"
 #include "hosts/headless/recorders.h"
 #include "hosts/headless/trace.h"
 #include "hosts/kit/game_session.h"

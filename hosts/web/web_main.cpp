@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "hosts/web/web_host.h"
 
@@ -70,11 +71,14 @@ EMSCRIPTEN_KEEPALIVE void dusk_web_context_restored() {
   if (g_host) g_host->context_restored();
 }
 
-// Empty when the script started; else the reason, naming the line.
-EMSCRIPTEN_KEEPALIVE const char* dusk_web_replay(const char* script) {
+// The script's `size` bytes as the page fetched them, NUL bytes and all: the parser judges
+// every byte, as it does a file. Empty when the script started; else the reason, naming the
+// line.
+EMSCRIPTEN_KEEPALIVE const char* dusk_web_replay(const char* script, int size) {
   if (!g_host) return hand_over("the game has not started");
   std::string error;
-  return hand_over(g_host->start_replay(script, &error) ? std::string() : error);
+  const std::string_view bytes(script, size > 0 ? static_cast<std::size_t>(size) : 0);
+  return hand_over(g_host->start_replay(bytes, &error) ? std::string() : error);
 }
 EMSCRIPTEN_KEEPALIVE int dusk_web_replay_done() { return g_host && g_host->replay_done() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_trace() { return hand_over(g_host ? g_host->trace_text() : std::string()); }

@@ -22,7 +22,7 @@
 #include "assets/generator/app_icon.h"
 #include "assets/generator/generate.h"
 #include "assets/manifest.h"
-#include "engine/image_index.h"
+#include "engine/resources/image_index.h"
 
 namespace dusk::assets {
 namespace {

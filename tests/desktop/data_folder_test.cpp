@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/file_settings_store.h"
-#include "engine/folder_lock.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/folder_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

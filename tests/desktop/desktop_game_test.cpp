@@ -9,7 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/sprite.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
 
 namespace dusk::desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/actions.h"
+#include "engine/scene/actions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Atlas pages, the spare area for text, the budget of unused images and the decoding thread.
-#include "engine/atlas.h"
+#include "engine/resources/atlas.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/image_decoder.h"
-#include "engine/label.h"
-#include "engine/sprite.h"
+#include "engine/resources/image_decoder.h"
+#include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

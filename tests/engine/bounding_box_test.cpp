@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/sprite.h"
+#include "engine/scene/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

@@ -1,6 +1,6 @@
 // The number reader of replay scripts and property lists agrees with std::from_chars, which the
 // browser build's standard library lacks for doubles.
-#include "engine/decimal.h"
+#include "engine/base/decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/sprite.h"
+#include "engine/scene/notification_center.h"
+#include "engine/scene/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

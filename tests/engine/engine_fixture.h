@@ -10,9 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/director.h"
-#include "engine/layer.h"
-#include "engine/renderer.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/log.h"
+#include "engine/ports/random.h"
+#include "engine/ports/renderer.h"
+#include "engine/ports/settings_store.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
 
 // Fakes and a small world for driving the engine frame by frame without a window.
 namespace dusk::test {

@@ -1,6 +1,6 @@
 // Fonts come from the asset folder and may be damaged anywhere: every file either loads and
 // draws, or is refused with a reason, and nothing reads outside it (run under ASan to see).
-#include "engine/font.h"
+#include "engine/resources/font.h"
 
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/font_tables.h"
+#include "engine/resources/font_tables.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

@@ -1,4 +1,4 @@
-#include "engine/frame_clock.h"
+#include "engine/ports/frame_clock.h"
 
 #include <gtest/gtest.h>
 

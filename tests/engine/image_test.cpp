@@ -1,6 +1,6 @@
 // Images from the asset folder are outside input: a header's size is checked before any
 // decoding, and a file that cannot be shown becomes a placeholder of the size it should have.
-#include "engine/image.h"
+#include "engine/resources/image.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_index.h"
-#include "engine/sprite.h"
-#include "engine/texture_cache.h"
+#include "engine/ports/log.h"
+#include "engine/resources/image_index.h"
+#include "engine/resources/texture_cache.h"
+#include "engine/scene/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

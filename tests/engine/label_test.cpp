@@ -1,8 +1,8 @@
-#include "engine/label.h"
+#include "engine/scene/label.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/font.h"
+#include "engine/resources/font.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

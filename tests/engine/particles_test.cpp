@@ -1,11 +1,12 @@
-#include "engine/particles.h"
+#include "engine/scene/particles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include "engine/particle_config_cache.h"
+#include "engine/ports/random.h"
+#include "engine/scene/particle_config_cache.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

@@ -1,4 +1,4 @@
-#include "engine/plist.h"
+#include "engine/resources/plist.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/xml.h"
+#include "engine/resources/xml.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

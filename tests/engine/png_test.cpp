@@ -1,7 +1,7 @@
 // The engine's PNG path: the same pixels as stb_image gives for every colour type, bit depth
 // and filter, and for the whole shipped set; and damaged files that stb_image alone would draw
 // (bad checksums, a cut-off stream, chunks out of order) refused with a reason in the log.
-#include "engine/png.h"
+#include "engine/resources/png.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/image.h"
-#include "engine/texture_cache.h"
+#include "engine/resources/image.h"
+#include "engine/resources/texture_cache.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "engine/label.h"
-#include "engine/sprite.h"
+#include "engine/scene/label.h"
+#include "engine/scene/sprite.h"
 #include "tests/engine/engine_fixture.h"
 
 namespace dusk::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/font.h"
+#include "engine/resources/font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/image.h"
-#include "engine/image_index.h"
-#include "engine/png.h"
+#include "engine/resources/image.h"
+#include "engine/resources/image_index.h"
+#include "engine/resources/png.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/particles.h"
-#include "engine/plist.h"
-#include "engine/xml.h"
+#include "engine/resources/plist.h"
+#include "engine/resources/xml.h"
+#include "engine/scene/particles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

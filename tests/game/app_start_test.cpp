@@ -2,6 +2,7 @@
 // foreground, and calls that arrive before the game has started.
 #include <algorithm>
 
+#include "engine/scene/notification_center.h"
 #include "game/app/game.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/scene/layer.h"
 #include "game/app/progress.h"
 #include "game/platform/admob_helper.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/file_settings_store.h"
+#include "engine/ports/file_settings_store.h"
 #include "tests/game/game_fixture.h"
 
 namespace dusk::test {

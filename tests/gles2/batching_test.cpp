@@ -1,11 +1,11 @@
 // Quads are drawn with one call per run of equal texture and blend mode in drawing order, and
 // the renderer's odd inputs have sound fallbacks.
-#include <GLES2/gl2.h>
 
 #include <algorithm>
 #include <string>
 
-#include "engine/sprite.h"
+#include "engine/gles2/gl.h"
+#include "engine/scene/sprite.h"
 #include "tests/gles2/gl_test_support.h"
 
 namespace dusk::gles2::test {

@@ -11,9 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/director.h"
 #include "engine/gles2/gles2_renderer.h"
-#include "engine/layer.h"
+#include "engine/ports/audio.h"
+#include "engine/ports/host_bridge.h"
+#include "engine/ports/random.h"
+#include "engine/ports/settings_store.h"
+#include "engine/scene/director.h"
+#include "engine/scene/layer.h"
 #include "hosts/desktop/sdl_gl_window.h"
 
 // An offscreen GLES 2.0 context on Mesa, pictures read back from it, and a world of engine

@@ -1,5 +1,5 @@
 // The design space is stretched over the whole viewport, whatever its shape.
-#include "engine/sprite.h"
+#include "engine/scene/sprite.h"
 #include "tests/gles2/gl_test_support.h"
 
 namespace dusk::gles2::test {

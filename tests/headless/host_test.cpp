@@ -7,8 +7,9 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/file_settings_store.h"
-#include "engine/sprite.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::headless {

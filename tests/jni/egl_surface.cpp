@@ -3,13 +3,14 @@
 // the calling thread as GLSurfaceView's is on its GL thread.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GLES2/gl2.h>
 #include <jni.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "engine/gles2/gl.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sprite.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
 #include "hosts/headless/host.h"
 #include "hosts/headless/recorders.h"
 #include "hosts/kit/game_session.h"

@@ -1,6 +1,6 @@
 // The win: completion check timing, the solved result, the stored key and the global word;
 // replay; leaving during a flight.
-#include "engine/file_settings_store.h"
+#include "engine/ports/file_settings_store.h"
 #include "game/app/progress.h"
 #include "tests/level/level_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/file_settings_store.h"
+#include "engine/ports/file_settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/file_settings_store.h"
-#include "engine/folder_lock.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/folder_lock.h"
 #include "tests/store/store_test_support.h"
 
 namespace dusk {

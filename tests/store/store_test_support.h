@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/log.h"
+#include "engine/ports/log.h"
 #include "tests/support/temp_dir.h"
 
 namespace dusk::store_test {

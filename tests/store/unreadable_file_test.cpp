@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/file_settings_store.h"
+#include "engine/ports/file_settings_store.h"
 #include "tests/store/store_test_support.h"
 
 namespace dusk {

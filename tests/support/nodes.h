@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/node.h"
+#include "engine/scene/node.h"
 #include "game/app/design.h"
 
 namespace dusk::test {

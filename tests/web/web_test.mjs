@@ -1,8 +1,10 @@
-// The browser build in Debian's headless Chromium, driven through playwright-core. Three groups,
-// each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden page,
-// progress kept over a reload, damaged storage, WebGL context loss), `phone` (an emulated phone:
-// turned upright and back, offline play and updates of the offline copy, a level won by touch)
-// and `replay` (the playthrough's trace in the page equals the headless one, host lines aside).
+// The browser build in Debian's headless Chromium, driven through playwright-core. Four
+// groups, each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden
+// page, WebGL context loss), `phone` (an emulated phone: turned upright and back, offline play
+// and updates of the offline copy, a level won by touch), `store` (progress kept over a reload,
+// two tabs saving side by side, damaged stored values) and `replay` (the playthrough's trace
+// in the page equals the headless one, host lines aside; odd scripts are refused as the
+// headless parser refuses them).
 //
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
 //      --replays DIR [--chromium PATH] [--only TEXT]
@@ -53,9 +55,12 @@ const browser = await chromium.launch({
 const { server, url } = await serve(args.page);
 
 // A page with its console watched: every line is kept, errors fail the check that opened it.
+// `before(page)` runs before the page loads (init scripts).
 async function open(query = '', options = {}) {
-  const context = options.context || (await browser.newContext({ viewport: { width: 1024, height: 768 }, ...options }));
+  const { before, ready, ...contextOptions } = options;
+  const context = options.context || (await browser.newContext({ viewport: { width: 1024, height: 768 }, ...contextOptions }));
   const page = await context.newPage();
+  if (options.before) await options.before(page);
   const lines = [], errors = [];
   page.on('console', (m) => (m.type() === 'error' ? errors : lines).push(m.text()));
   page.on('pageerror', (e) => errors.push(e.message));
@@ -85,6 +90,14 @@ async function settle(page, seconds = 1.2) {
   const from = await page.evaluate(() => window.dusk.stats().game_time);
   // Generous: on a loaded machine SwiftShader may draw a phone-sized canvas at a few frames a second.
   await page.waitForFunction((t) => window.dusk.stats().game_time >= t, from + seconds, { timeout: 60000 });
+}
+// The first console line of the page that starts so, waiting for it a while.
+async function lineStarting(p, prefix, timeout = 10000) {
+  for (const t0 = Date.now(); Date.now() - t0 < timeout; await p.page.waitForTimeout(50)) {
+    const line = p.lines.find((l) => l.startsWith(prefix));
+    if (line) return line;
+  }
+  return null;
 }
 function noErrors(p) {
   expect(p.errors.length === 0, `console errors: ${p.errors.join(' | ')}`);
@@ -234,31 +247,6 @@ if (args.group === 'page') {
     expectTaps(p.lines, 2);
     noErrors(p);
     await p.close();
-  });
-
-  await check('a won level survives a reload; damaged stored progress is reported and read as absent', async () => {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-    const first = await open('?replay&store=page', { context });
-    const script = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8');
-    await first.page.evaluate((s) => window.dusk.replay(s), script);
-    expect((await first.page.evaluate(() => window.dusk.store())).includes('level1=1'), 'the win was not stored');
-    await first.page.close();
-    const again = await open('', { context });
-    const kept = await again.page.evaluate(() => window.dusk.store());
-    expect(kept.split('\n').includes('level1=1'), `after the reload the store holds: ${JSON.stringify(kept)}`);
-    noErrors(first);
-    noErrors(again);
-    await again.page.close();
-
-    await context.addInitScript(() => window.localStorage.setItem('duskledger.progress', '{"level1": true}'));
-    const damaged = await open('', { context });
-    expect((await damaged.page.evaluate(() => window.dusk.store())) === '', 'a damaged value was read');
-    expect(damaged.lines.some((l) => l.includes('damaged or not ours')), 'no log line about the damaged value');
-    const aside = await damaged.page.evaluate(() => window.localStorage.getItem('duskledger.progress.corrupt'));
-    expect(aside === '{"level1": true}', `the damaged value was not kept aside: ${aside}`);
-    expect(damaged.page && (await damaged.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', 'the game did not start');
-    noErrors(damaged);
-    await context.close();
   });
 
   await check('after a WebGL context loss the same frame is drawn again', async () => {
@@ -478,7 +466,180 @@ if (args.group === 'phone') {
   });
 }
 
+if (args.group === 'store') {
+  const kItem = 'duskledger.progress';
+  const winLevel1 = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8');
+  const winLevel2 = readFileSync(join(args.replays, 'win_case1_level2.txt'), 'utf8');
+  const newContext = () => browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const play = (p, script) => p.page.evaluate((s) => window.dusk.replay(s), script);
+  // The progress as the game in that page sees it now: "KEY=VALUE" lines.
+  const view = async (p) => (await p.page.evaluate(() => window.dusk.store())).split('\n').filter(Boolean);
+  const item = (p, key) => p.page.evaluate((k) => window.localStorage.getItem(k), key);
+  // What a new visit reads from the context's storage.
+  async function kept(context) {
+    const p = await open('', { context });
+    const v = await view(p);
+    noErrors(p);
+    await p.page.close();
+    return v;
+  }
+  // Items in a context's storage before any page of the game opens in it.
+  async function seed(context, items) {
+    const page = await context.newPage();
+    await page.route(url + 'seed.html', (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html>' }));
+    await page.goto(url + 'seed.html');
+    await page.evaluate((all) => { for (const [k, v] of Object.entries(all)) window.localStorage.setItem(k, v); }, items);
+    await page.close();
+  }
+
+  await check('a won level survives a reload', async () => {
+    const context = await newContext();
+    const first = await open('?replay&store=page', { context });
+    await play(first, winLevel1);
+    expect((await view(first)).includes('level1=1'), 'the win was not stored');
+    noErrors(first);
+    await first.page.close();
+    const again = await kept(context);
+    expect(again.includes('level1=1'), `after the reload the store holds: ${again}`);
+    await context.close();
+  });
+
+  await check('two tabs: a flush from a tab opened earlier keeps the wins saved meanwhile in another, and each tab sees the other\'s saves', async () => {
+    const context = await newContext();
+    const first = await open('?replay&store=page', { context });
+    await play(first, winLevel1);
+    await first.page.close();
+    // A tab the other's save has not reached yet: storage events come when the browser gets
+    // round to them, so a tab may flush first.
+    const late = await open('?replay&store=page', {
+      context,
+      before: (page) => page.addInitScript(() =>
+        window.addEventListener('storage', (e) => e.stopImmediatePropagation(), true)),
+    });
+    const winner = await open('?replay&store=page', { context });
+    const watcher = await open('?replay&store=page', { context });
+    await play(winner, winLevel2);
+    expect((await view(winner)).join() === 'level1=1,level2=1', `the winner holds ${await view(winner)}`);
+    await watcher.page.waitForFunction(() => window.dusk.store().includes('level2=1'), null, { timeout: 5000 })
+      .catch(() => {});
+    expect((await view(watcher)).join() === 'level1=1,level2=1', `the other tab sees ${await view(watcher)}`);
+    expect((await view(late)).join() === 'level1=1', `the late tab already sees ${await view(late)}`);
+    // Level 1 won again in the late tab: its flush must not take level 2 away.
+    await play(late, winLevel1);
+    const after = await kept(context);
+    expect(after.join() === 'level1=1,level2=1', `after the late tab's flush the storage holds ${after}`);
+    expect((await view(late)).join() === 'level1=1,level2=1', `the late tab sees ${await view(late)} after its flush`);
+    for (const p of [late, winner, watcher]) noErrors(p);
+    await context.close();
+  });
+
+  await check('damaged stored progress is reported, read as absent and kept aside exactly as stored', async () => {
+    const cases = [
+      { name: 'text that is not ours', value: '{"level1": true}' },
+      // Code unit for code unit: not cut at a NUL, not re-encoded.
+      { name: 'a NUL, a lone surrogate and other non-ASCII text',
+        value: 'dusk-settings 1\nlevel1 1\u0000\ud800\u00e9t\u00e9 \u2603\n' },
+      // An earlier copy is another damaged value: it stays.
+      { name: 'an earlier copy', value: 'second', earlier: { [kItem + '.corrupt']: 'first' },
+        aside: kItem + '.corrupt.1' },
+    ];
+    for (const c of cases) {
+      const context = await newContext();
+      const aside = c.aside || kItem + '.corrupt';
+      await seed(context, { [kItem]: c.value, ...(c.earlier || {}) });
+      const p = await open('', { context });
+      expect((await view(p)).length === 0, `${c.name}: a damaged value was read: ${await view(p)}`);
+      const line = p.lines.find((l) => l.includes('damaged or not ours'));
+      expect(line && line.includes(`kept as ${aside}`), `${c.name}: the log says ${JSON.stringify(line)}`);
+      const copy = await item(p, aside);
+      expect(copy === c.value, `${c.name}: kept aside as ${JSON.stringify(copy)}`);
+      for (const [k, v] of Object.entries(c.earlier || {}))
+        expect((await item(p, k)) === v, `${c.name}: ${k} now holds ${JSON.stringify(await item(p, k))}`);
+      expect((await p.page.evaluate(() => window.dusk.scene())) === 'HelloWorld', `${c.name}: the game did not start`);
+      noErrors(p);
+      await context.close();
+    }
+  });
+
+  await check('a damaged value no copy of which can be stored stays until a win must be saved; then it is moved aside, or dropped with a log line', async () => {
+    const cases = [
+      // Chromium holds about 5 million characters an origin: a copy beside this one cannot fit.
+      { name: 'no room for a copy beside it', value: 'dusk-settings 1\n' + 'x'.repeat(3000000), refuse: false },
+      { name: 'the browser refuses every copy', value: 'garbage', refuse: true },
+    ];
+    for (const c of cases) {
+      const context = await newContext();
+      await seed(context, { [kItem]: c.value });
+      const before = c.refuse
+        ? (page) => page.addInitScript(() => {
+            const set = Storage.prototype.setItem;
+            Storage.prototype.setItem = function (k, v) {
+              if (String(k).includes('.corrupt')) throw new DOMException('refused', 'QuotaExceededError');
+              return set.call(this, k, v);
+            };
+          })
+        : undefined;
+      const p = await open('?replay&store=page', { context, before });
+      const line = p.lines.find((l) => l.includes('damaged or not ours'));
+      expect(line && line.includes('no copy') && !line.includes('kept as'), `${c.name}: at start the log says ${JSON.stringify(line)}`);
+      expect(await p.page.evaluate(([k, v]) => window.localStorage.getItem(k) === v, [kItem, c.value]),
+             `${c.name}: the damaged value was replaced before any progress had to be saved`);
+      await play(p, winLevel1);
+      expect((await view(p)).includes('level1=1'), `${c.name}: the win is not in the store`);
+      const copied = await p.page.evaluate(([k, v]) => window.localStorage.getItem(k) === v, [kItem + '.corrupt', c.value]);
+      if (c.refuse) {
+        expect(p.lines.some((l) => l.includes('was dropped')), `${c.name}: no log line says the damaged value was dropped`);
+      } else {
+        expect(copied, `${c.name}: the damaged value was not kept aside before it was replaced`);
+      }
+      noErrors(p);
+      await p.page.close();
+      const again = await kept(context);
+      expect(again.join() === 'level1=1', `${c.name}: after a reload the storage holds ${again}`);
+      await context.close();
+    }
+  });
+}
+
 if (args.group === 'replay') {
+  await check('a replay script is judged byte for byte as the headless parser judges it: a NUL byte or bytes that are not UTF-8 are refused, not cut at or re-encoded', async () => {
+    const cases = [
+      { name: 'a NUL inside a line', bytes: Buffer.from('wait 1\0tap 580.90 310.07\nwait 1\n', 'latin1') },
+      { name: 'a NUL alone on a line', bytes: Buffer.from('wait 1\n\0\nwait 2\n', 'latin1') },
+      { name: 'a byte that is not UTF-8', bytes: Buffer.from('wait 1\n\xff\n', 'latin1') },
+    ];
+    const dir = mkdtempSync(join(tmpdir(), 'dusk-web-'));
+    try {
+      for (const c of cases) {
+        const file = join(dir, 'script.txt');
+        writeFileSync(file, c.bytes);
+        let headless = null;
+        try {
+          headlessTrace(file);
+        } catch (e) {
+          expect(e.status === 2, `${c.name}: the headless run exited with ${e.status}`);
+          headless = e.stderr.trim().replace(`duskledger: ${file}: `, '');
+        }
+        expect(headless, `${c.name}: the headless run took the script`);
+        // Fetched beside the page (?replay=FILE), and handed to dusk.replay as text where it is text.
+        const p = await open('?replay=replays/odd.txt', {
+          before: (page) => page.route(url + 'replays/odd.txt', (r) => r.fulfill({ contentType: 'text/plain', body: c.bytes })),
+        });
+        const fetched = await lineStarting(p, 'replay: ');
+        expect(fetched === 'replay: ' + headless, `${c.name}: the page says ${JSON.stringify(fetched)}, headless "${headless}"`);
+        const text = c.bytes.toString('latin1');
+        if (/^[\x00-\x7f]*$/.test(text)) {
+          const given = await p.page.evaluate((t) => window.dusk.replay(t).then(() => 'played', (e) => e.message), text);
+          expect(given === headless, `${c.name}: dusk.replay says ${JSON.stringify(given)}, headless "${headless}"`);
+        }
+        noErrors(p);
+        await p.close();
+      }
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   await check('the playthrough replayed in the page gives the headless trace, line for line (host lines aside)', async () => {
     const script = join(args.replays, 'playthrough.txt');
     const strip = (t) => t.split('\n').filter((l) => l && !/^\d+\.\d{3} host: /.test(l));
@@ -498,8 +659,8 @@ if (args.group === 'replay') {
 
 await browser.close();
 server.close();
-if (!['page', 'phone', 'replay'].includes(args.group)) {
-  console.log(`unknown group '${args.group}' (page, phone or replay)`);
+if (!['page', 'phone', 'store', 'replay'].includes(args.group)) {
+  console.log(`unknown group '${args.group}' (page, phone, store or replay)`);
   process.exit(2);
 }
 process.exit(failures ? 1 : 0);

@@ -229,10 +229,13 @@ Module.onRuntimeInitialized = function () {
     store: function () { return UTF8ToString(_dusk_web_store()); },
     stats: function () { return JSON.parse(UTF8ToString(_dusk_web_stats())); },
     audio: function () { return Module.duskAudio.state(); },
-    // Plays a replay script; resolves when it is over (a replay page only).
-    replay: function (text) {
-      var p = allocateUTF8(text);
-      var error = UTF8ToString(_dusk_web_replay(p));
+    // Plays a replay script, text or bytes; resolves when it is over (a replay page only).
+    replay: function (script) {
+      var bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
+      // Handed over with its length, so a NUL byte is judged by the parser, not taken for the end.
+      var p = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, p);
+      var error = UTF8ToString(_dusk_web_replay(p, bytes.length));
       _free(p);
       if (error) return Promise.reject(new Error(error));
       return new Promise(function (resolve) {
@@ -382,8 +385,9 @@ Module.onRuntimeInitialized = function () {
   if (file) {
     fetch(file).then(function (r) {
       if (!r.ok) throw new Error('cannot fetch the replay ' + file + ' (' + r.status + ')');
-      return r.text();
-    }).then(dusk.replay).then(function () { console.log('replay: done'); },
-                              function (e) { console.log('replay: ' + e.message); });
+      // Bytes, not text: decoding would turn bytes that are not UTF-8 into other characters.
+      return r.arrayBuffer();
+    }).then(function (buffer) { return dusk.replay(new Uint8Array(buffer)); })
+      .then(function () { console.log('replay: done'); }, function (e) { console.log('replay: ' + e.message); });
   }
 };

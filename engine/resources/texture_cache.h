@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ports/renderer.h"
+#include "engine/resources/atlas.h"
+#include "engine/resources/image.h"
+#include "engine/resources/image_index.h"
+
+namespace dusk {
+
+class ImageDecoder;
+class Log;
+
+// A texture and what it was made from, so it can be re-created after a context loss.
+// An atlas frame (or text drawn into a page's spare area) has no GPU object of its own: it
+// draws a rectangle of its page.
+struct Texture {
+  TextureId id = 0;  // own GPU object; 0 for frames
+  int width = 0;     // the image's own pixel size, whatever texture holds it
+  int height = 0;
+  std::string file;                  // asset name; empty for generated textures
+  std::vector<std::uint8_t> pixels;  // kept for generated textures (labels, placeholders)
+  bool placeholder = false;          // the file could not be loaded
+  bool pending = false;              // being decoded off the main thread; not drawn yet
+  std::shared_ptr<Texture> page;     // the atlas page a frame lies on
+  int frame_x = 0, frame_y = 0;      // the frame's top-left texel on its page
+  int spare_page = -1;               // page number whose spare area holds it (generated)
+  std::uint64_t last_used = 0;       // for keeping recently used images within the budget
+
+  TextureId draw_id() const { return page ? page->id : id; }
+  bool drawable() const { return page ? !page->pending : !pending; }
+  // The corners' texture coordinates in DrawQuad order (the whole texture unless a frame).
+  void corner_uv(Vec2 uv[4]) const;
+  std::size_t gpu_bytes() const { return id != 0 ? static_cast<std::size_t>(width) * height * 4 : 0; }
+};
+using TexturePtr = std::shared_ptr<Texture>;
+
+// What a device host lets unused decoded images occupy: the shared page, the last case's page
+// and a few backgrounds, so going back and forth between screens decodes nothing again.
+inline constexpr double kDeviceTextureBudgetMiB = 12;
+
+// Decodes each image file once and shares it. Named images (loose files, atlas frames) stay
+// cached until release_unused(), which keeps the most recently used of those no scene holds
+// while they fit in the budget. Images listed in the asset folder's atlas index are drawn from
+// their page unless a different loose file of the same name sits in the folder.
+class TextureCache {
+ public:
+  TextureCache(Renderer& renderer, Log& log, std::string assets_dir);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Never null: a missing, undecodable or oversized file logs once and gives a placeholder
+  // of the size the set's index gives it (64 x 64 when the index does not know it).
+  // With the decoding thread on, the size is known at once and the pixels follow.
+  TexturePtr get(std::string_view file);
+  // A texture from pixels (labels); not cached by name, released with its last user. Small
+  // ones go into an atlas page's spare area, so text batches with the images around it.
+  TexturePtr create_generated(int width, int height, std::vector<std::uint8_t> rgba);
+
+  // Drops what no scene holds beyond the budget, least recently used first (at each scene swap).
+  void release_unused();
+  // Re-creates every live texture's GPU object from its source (after a context loss): what
+  // scenes hold at once, cached images no scene holds on the worker when it is on.
+  void reload_all();
+
+  // How much decoded image memory no scene holds may stay cached; 0 (the default) releases
+  // every unused image at once.
+  void set_budget_mib(double mib) { budget_bytes_ = static_cast<std::size_t>(mib * 1024 * 1024); }
+  // Decode files on the engine's worker thread; their pixels are uploaded by upload_decoded().
+  void set_decoding_thread(bool on);
+  // Uploads what the worker has finished (the director calls it at the start of each frame).
+  void upload_decoded();
+  // Waits for the worker and uploads everything (tests, and a host about to take a screenshot).
+  void finish_decoding();
+  // Images handed out whose pixels are still on the worker (or decoded, not yet uploaded).
+  std::size_t decoding_count() const { return decoding_.size(); }
+  // Tests: the worker starts no new file while held (finish_decoding still completes).
+  void hold_decoding(bool held);
+
+  std::size_t cached_count() const { return named_.size(); }
+  // Decoded bytes of every cached or live named image and page.
+  std::size_t cached_bytes() const;
+  // How many times a file has been read from disk since start (tests, benchmarks).
+  int load_count(std::string_view file) const;
+  const std::string& assets_dir() const { return assets_dir_; }
+  std::string path_of(std::string_view file) const;
+  bool has_atlas() const { return atlas_.has_value(); }
+  // What one image may cost: the renderer's texture limit and a total pixel budget.
+  ImageLimits image_limits() const;
+  const ImageSizeIndex& size_index() const { return sizes_; }
+
+ private:
+  void upload(Texture& t);
+  // Reads `tex`'s file again on the worker; its pixels upload when they arrive.
+  void redecode_on_worker(const TexturePtr& tex);
+  // Loads the named file into `t`, or says why it cannot.
+  bool load_file(Texture& t, std::string* error);
+  void upload_pixels(Texture& t, const std::uint8_t* rgba);
+  // Marks `t` a placeholder (logged once per file) and uploads the checkerboard.
+  void give_placeholder(Texture& t, const std::string& error);
+  TexturePtr make_shared_texture(Texture t);
+  void load_atlas();
+  const AtlasFrame* frame_for(const std::string& file);
+  TexturePtr page(int number);
+  void blit_spares(int page_number);
+  void upload_spare(const Texture& t);
+  void cancel_unwanted_decodes();
+
+  Renderer& renderer_;
+  Log& log_;
+  std::string assets_dir_;
+  ImageSizeIndex sizes_;
+  std::unordered_map<std::string, TexturePtr> named_;
+  std::vector<std::weak_ptr<Texture>> generated_;
+  std::unordered_map<std::string, int> loads_;
+  std::set<std::string> reported_;  // bad files are logged once per run
+  std::shared_ptr<bool> alive_;     // lets textures outliving the cache skip their GPU release
+
+  bool atlas_loaded_ = false;
+  std::optional<AtlasIndex> atlas_;
+  std::vector<TexturePtr> pages_;  // by page number; null until first used
+  std::unordered_map<int, std::shared_ptr<SpareAllocator>> spares_;
+  std::unordered_map<std::string, bool> loose_wins_;  // per framed file, decided once
+
+  std::size_t budget_bytes_ = 0;
+  std::uint64_t clock_ = 0;
+  std::unique_ptr<ImageDecoder> decoder_;
+  std::unordered_map<std::uint64_t, std::weak_ptr<Texture>> decoding_;
+};
+
+}  // namespace dusk
