@@ -59,7 +59,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"case-4.png", kImage, 400, 320},
     {"case-5.png", kImage, 400, 320},
     {"coming-soon.png", kImage, 400, 320},
-    {"lock.png", kImage, 160, 200},
+    // Small enough (67 x 73 at the case screen's 0.7, 86 x 94 at the levels' 0.9) to leave the
+    // name band under the middle of a card free.
+    {"lock.png", kImage, 96, 104},
     // Level selection: the panel at 1.2 covers 960 x 720; level pictures at 0.9 are 342 x 252.
     {"case-screen-panel.png", kImage, 800, 600},
     {"case-1-title.png", kImage, 360, 70},
@@ -105,8 +107,11 @@ constexpr FixedAsset kFixedAssets[] = {
     {"case-2-criminal-2.png", kImage, 240, 300},
     {"case-3-suspect-2.png", kImage, 240, 300},
     {"case-3-criminal-2.png", kImage, 240, 300},
-    {"case-4-suspect-2.png", kImage, 240, 300},
-    {"case-4-criminal-2.png", kImage, 240, 300},
+    // Case 4's envelope will stand at (700, 480), over the evidence panel: a right candidate
+    // no taller than 192 (384 +- 92 here) leaves that point free, so the touch that opens the
+    // choice there picks nobody.
+    {"case-4-suspect-2.png", kImage, 240, 184},
+    {"case-4-criminal-2.png", kImage, 240, 184},
     {"case-5-suspect-2.png", kImage, 240, 300},
     {"case-5-criminal-2.png", kImage, 240, 300},
     {"case-1-criminal.png", kImage, 240, 300},
@@ -124,8 +129,9 @@ constexpr FixedAsset kFixedAssets[] = {
     {"tap-and-open-this-envolope.png", kImage, 720, 70},
     {"set-this-sentence-correctly.png", kImage, 760, 70},
     {"magnifying-glass.png", kImage, 120, 120},
-    {"match-found.png", kImage, 320, 70},
-    {"no-match-found.png", kImage, 360, 70},
+    // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
+    {"match-found.png", kImage, 320, 40},
+    {"no-match-found.png", kImage, 360, 40},
     {"arrest.png", kImage, 140, 60},
     {"Hand-Tab-2.png", kImage, 90, 70},
     {"jail.png", kImage, 260, 320},
@@ -306,12 +312,16 @@ int fit_inside(float c, int limit) {
   return std::max(8, static_cast<int>(std::floor(room * 2.0f)) - 2);
 }
 
+// The strip of silhouettes ("panel.png", 116 px high at y 710) lies over the top of every
+// search picture, so the picture a player searches ends at y 652.
+constexpr int kPictureTop = 710 - 116 / 2;
+
 // Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
-// to an edge that it would leave the screen.
+// to an edge of the picture that part of it would be lost.
 void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
   *w = std::min(44 + static_cast<int>(seed % 45), fit_inside(at.x, kScreenWidth));
-  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), fit_inside(at.y, kScreenHeight));
+  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), fit_inside(at.y, kPictureTop));
 }
 
 // Decoys: 30-50 px wide (the rightmost decoy point is 26 px from the edge), 30-60 px high.

@@ -148,7 +148,9 @@ const ImageArt kImageArt[] = {
     {"match-the-shoe-print.png", Look::kBanner, "MATCH THE SHOE PRINT", kPaper, 0},
     {"match-the-driving-license.png", Look::kBanner, "MATCH THE DRIVING LICENCE", kPaper, 0},
     {"solve-the-puzzle.png", Look::kBanner, "SOLVE THE PUZZLE", kPaper, 0},
-    {"tap-and-open-this-envolope.png", Look::kBanner, "TAP TO OPEN THE ENVELOPE", kPaper, 0},
+    // Stays up after the envelope is opened, so it says what stays true; "TAP TO OPEN" is on
+    // the envelope.
+    {"tap-and-open-this-envolope.png", Look::kBanner, "THE ENVELOPE HOLDS THE CODE", kPaper, 0},
     {"set-this-sentence-correctly.png", Look::kBanner, "PUT THE WORDS IN THE RIGHT ORDER", kPaper, 0},
     {"magnifying-glass.png", Look::kMagnifier, "", kNone, 0},
     {"match-found.png", Look::kBanner, "MATCH FOUND", rgb(120, 220, 120), 0},
@@ -197,7 +199,7 @@ Canvas draw_look(const ImageArt& a, const Kit& kit, int w, int h) {
     case Look::kCaseCard:
       return draw_case_card(kit, w, h, a.case_number);
     case Look::kComingSoon:
-      return draw_coming_soon(f, w, h);
+      return draw_coming_soon(kit, w, h);
     case Look::kLevelCard:
       return draw_level_card(kit, w, h, a.case_number, a.text[0] - '0');
     case Look::kLock:

@@ -6,27 +6,11 @@
 #include "assets/generator/art.h"
 #include "assets/generator/art_icons.h"
 #include "assets/generator/art_parts.h"
+#include "assets/generator/case_story.h"
 #include "assets/generator/raster.h"
 
 namespace dusk::assets {
 namespace {
-
-// What each case's folder shows before the choice: a pinned photo of a thing found at the
-// scene and a witness's note. Together they fit the criminal's card and no other, so the pick
-// is a deduction (the candidates' cards are drawn in art_people.cpp).
-struct Clue {
-  IconName photo;
-  const char* caption;              // under the photo
-  std::array<const char*, 4> note;  // lines of the witness's note ("" ends it)
-};
-
-constexpr std::array<Clue, 5> kClues = {{
-    {"mans-shoe", "SHOE PRINT: SIZE 43", {"THE WITNESS:", "A MAN WITH", "A BEARD RAN", "FROM THE HOUSE"}},
-    {"automobile", "CAR ON THE ROAD", {"THE WITNESS:", "THE DRIVER", "HAD RED HAIR", ""}},
-    {"framed-picture", "A TORN PHOTO", {"THE WITNESS:", "A WOMAN WITH", "WHITE HAIR", "TOOK IT"}},
-    {"spiral-notepad", "CODE: 1 - 3 - 6", {"A = 1, B = 2,", "C = 3 ...", "THE CODE GIVES", "HIS INITIALS"}},
-    {"ship", "THE SHIP, AT NIGHT", {"THE WITNESS:", "A MAN WITH", "WHITE HAIR", "AT THE SHIP"}},
-}};
 
 const Rgba kInk = rgb(30, 26, 22);
 
@@ -34,12 +18,14 @@ const Rgba kInk = rgb(30, 26, 22);
 
 std::vector<IconName> evidence_icons() {
   std::vector<IconName> out;
-  for (const Clue& c : kClues) out.push_back(c.photo);
+  for (int c = 1; c <= 5; ++c) out.push_back(case_story(c).photo);
   return out;
 }
 
 Canvas draw_evidence_panel(const Kit& kit, int w, int h, int case_number) {
-  const Clue& clue = kClues[static_cast<std::size_t>(std::clamp(case_number, 1, 5) - 1)];
+  // What the case's folder shows before the choice: a pinned photo of a thing found at the
+  // scene and a witness's note, one clue each (case_story.cpp).
+  const CaseStory& clue = case_story(case_number);
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   // A manila folder with its tab.
@@ -66,15 +52,15 @@ Canvas draw_evidence_panel(const Kit& kit, int w, int h, int case_number) {
   const float line_h = (note.height() - 30) / 4;
   // One letter size for the whole note, the largest at which its longest line fits.
   float px = line_h * 0.62f;
-  for (const char* line : clue.note) {
-    if (line[0] != '\0') px = std::min(px, kit.font.fit(line, note.width() - 32, px));
+  for (std::string_view line : clue.note) {
+    if (!line.empty()) px = std::min(px, kit.font.fit(line, note.width() - 32, px));
   }
-  const bool witness = std::string_view(clue.note[0]) == "THE WITNESS:";
+  const bool witness = clue.note[0] == "THE WITNESS:";
   for (int i = 0; i < 4; ++i) {
     const float y = note.y0 + 20 + line_h * (i + 1);
     c.line(note.x0 + 12, y, note.x1 - 12, y, 2, rgb(150, 170, 200));
-    if (clue.note[i][0] == '\0') continue;
-    kit.font.draw(c, clue.note[i], note.cx(), y - line_h / 2 + 2, px,
+    if (clue.note[static_cast<std::size_t>(i)].empty()) continue;
+    kit.font.draw(c, clue.note[static_cast<std::size_t>(i)], note.cx(), y - line_h / 2 + 2, px,
                   i == 0 && witness ? rgb(110, 60, 30) : rgb(25, 30, 70));
   }
   c.fill_ellipse({note.cx() - 10, note.y0 - 8, note.cx() + 10, note.y0 + 12}, rgb(200, 40, 40));

@@ -15,54 +15,56 @@ struct ObjectIcons {
 };
 
 // Ten everyday things per room, the kind a detective turns over in such a place. Within a
-// level the ten differ in shape and in colour so the panel's outlines tell them apart.
+// level the ten differ in shape and in colour so the panel's outlines tell them apart, and each
+// outline names its thing: no coin, card, book or box whose silhouette is a plain disc or
+// rectangle that only the slot's size could tell from another.
 constexpr ObjectIcons kObjectIcons[] = {
     // Case 1: a living room, a kitchen, then the study where it happened.
     {"case-1-level-1",
-     {"key", "mobile-phone", "watch", "ring", "glasses", "purse", "camera", "candle", "coin", "love-letter"}},
+     {"key", "telephone-receiver", "alarm-clock", "ring", "glasses", "handbag", "video-camera", "candle", "paperclip",
+      "rolled-up-newspaper"}},
     {"case-1-level-2",
-     {"kitchen-knife", "spoon", "teapot", "cooking", "salt", "red-apple", "honey-pot", "cheese-wedge", "canned-food",
+     {"kitchen-knife", "spoon", "teapot", "cooking", "salt", "pear", "honey-pot", "cheese-wedge", "hot-pepper",
       "glass-of-milk"}},
     {"case-1-level-3",
-     {"dagger", "old-key", "pill", "fountain-pen", "mantelpiece-clock", "ledger", "lipstick", "drop-of-blood",
+     {"dagger", "old-key", "pill", "fountain-pen", "mantelpiece-clock", "test-tube", "lipstick", "drop-of-blood",
       "cigarette", "gem-stone"}},
     // Case 2: a bedroom (its things turn up again in case 3's hotel room), a garage, a motel
     // bathroom.
     {"case-2-level-1",
-     {"nail-polish", "high-heeled-shoe", "womans-hat", "sunglasses", "alarm-clock", "lotion-bottle", "ribbon", "socks",
+     {"nail-polish", "high-heeled-shoe", "hair-pick", "sunglasses", "alarm-clock", "lotion-bottle", "ribbon", "socks",
       "handbag", "ring"}},
     {"case-2-level-2",
-     {"hammer", "wrench", "screwdriver", "flashlight", "battery", "toolbox", "fire-extinguisher", "magnet", "axe",
-      "electric-plug"}},
+     {"hammer", "wrench", "screwdriver", "flashlight", "high-voltage", "paintbrush", "fire-extinguisher", "magnet",
+      "axe", "electric-plug"}},
     {"case-2-level-3",
-     {"toothbrush", "soap", "razor", "sponge", "roll-of-paper", "syringe", "sunglasses", "plunger", "adhesive-bandage",
+     {"toothbrush", "lipstick", "razor", "sponge", "pill", "syringe", "sunglasses", "plunger", "adhesive-bandage",
       "thermometer"}},
     // Case 3: a library, then an artist's studio.
     {"case-3-level-2",
-     {"blue-book", "scroll", "pencil", "straight-ruler", "round-pushpin", "hourglass-done",
-      "globe-showing-europe-africa", "bookmark", "feather", "spiral-notepad"}},
+     {"glasses", "scroll", "pencil", "straight-ruler", "round-pushpin", "hourglass-done", "black-nib", "bookmark",
+      "feather", "magnifying-glass-tilted-right"}},
     {"case-3-level-3",
      {"artist-palette", "paintbrush", "crayon", "scissors", "thread", "yarn", "sewing-needle", "camera-with-flash",
       "safety-pin", "pushpin"}},
     // Case 4: an office, a dining room, the bank's vault.
     {"case-4-level-1",
-     {"laptop", "computer-mouse", "floppy-disk", "credit-card", "telephone", "clipboard", "briefcase", "pen",
-      "linked-paperclips", "file-folder"}},
+     {"key", "headphone", "money-with-wings", "round-pushpin", "telephone-receiver", "scissors",
+      "seat", "pen", "linked-paperclips", "label"}},
     {"case-4-level-2",
      {"wine-glass", "bottle-with-popping-cork", "teacup-without-handle", "birthday-cake", "bellhop-bell", "cupcake",
-      "chopsticks", "cookie", "croissant", "doughnut"}},
+      "chopsticks", "fork-and-knife", "croissant", "pretzel"}},
     {"case-4-level-3",
-     {"money-bag", "dollar-banknote", "coin", "gem-stone", "wrapped-gift", "locked", "trophy", "old-key",
-      "balance-scale", "1st-place-medal"}},
+     {"money-bag", "money-with-wings", "crown", "gem-stone", "ring", "locked", "trophy", "old-key", "balance-scale",
+      "1st-place-medal"}},
     // Case 5: a boathouse, a warehouse on the quay, the ship's cabin.
     {"case-5-level-1",
-     {"anchor", "fishing-pole", "compass", "ring-buoy", "knot", "telescope", "hook", "world-map", "tropical-fish",
-      "bucket"}},
+     {"anchor", "fishing-pole", "shrimp", "ring-buoy", "knot", "telescope", "hook", "diving-mask", "spouting-whale", "crab"}},
     {"case-5-level-2",
-     {"package", "chains", "broom", "mouse-trap", "brick", "wood", "axe", "bucket", "fire-extinguisher", "label"}},
+     {"magnet", "chains", "broom", "mouse-trap", "pick", "wood", "axe", "nut-and-bolt", "fire-extinguisher", "label"}},
     {"case-5-level-3",
-     {"ticket", "luggage", "identification-card", "mobile-phone", "watch", "locked-with-key", "incoming-envelope",
-      "cigarette", "spiral-notepad", "camera"}},
+     {"key", "money-bag", "pen", "telephone-receiver", "hourglass-not-done", "locked-with-key", "incoming-envelope",
+      "cigarette", "scroll", "magnifying-glass-tilted-left"}},
 };
 
 // Clutter that is never one of the hidden objects, so a decoy is never mistaken for the thing

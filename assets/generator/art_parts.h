@@ -17,7 +17,7 @@ Canvas draw_round_button(const Font& font, int w, int h, std::string_view text, 
 Canvas draw_banner(const Font& font, int w, int h, std::string_view text, Rgba fill, Rgba ink);
 Canvas draw_title(const Font& font, int w, int h, std::string_view text, Rgba fill, Rgba outline);
 Canvas draw_case_card(const Kit& kit, int w, int h, int case_number);
-Canvas draw_coming_soon(const Font& font, int w, int h);
+Canvas draw_coming_soon(const Kit& kit, int w, int h);
 Canvas draw_level_card(const Kit& kit, int w, int h, int case_number, int level);
 Canvas draw_lock(int w, int h);
 Canvas draw_home(const Font& font, int w, int h);

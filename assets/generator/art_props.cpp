@@ -19,7 +19,7 @@ constexpr IconName kOfficerIcon = "man-police-officer-medium-light";
 std::vector<IconName> prop_icons() {
   std::vector<IconName> out = {
       kOfficerIcon, "police-car-light", "locked", "backhand-index-pointing-left-light", "magnifying-glass-tilted-left",
-      "envelope"};
+      "envelope", "detective"};
   for (IconName n : evidence_icons()) out.push_back(n);
   for (IconName n : people_icons()) out.push_back(n);
   return out;
@@ -73,17 +73,20 @@ Canvas draw_jail(const Kit& kit, int w, int h) {
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
   const Rgba steel = rgb(110, 115, 125), edge = rgb(60, 62, 70);
+  // The bars end on a rail above the portrait's name plate (its lowest fifth), so the player
+  // still reads who is locked up.
+  const float bottom = fh * 0.72f;
   for (int i = 0; i < 7; ++i) {
     const float x = 14 + i * (fw - 28) / 6;
-    c.fill_rect({x - 8, 0, x + 8, fh}, edge);
-    c.fill_rect({x - 5, 0, x + 3, fh}, steel);
+    c.fill_rect({x - 8, 0, x + 8, bottom}, edge);
+    c.fill_rect({x - 5, 0, x + 3, bottom}, steel);
   }
-  for (float y : {10.0f, fh * 0.5f - 10, fh - 30}) {
+  for (float y : {10.0f, fh * 0.4f - 10, bottom - 20}) {
     c.fill_rect({0, y, fw, y + 20}, edge);
     c.fill_rect({0, y + 3, fw, y + 14}, steel);
   }
   // The cell door's padlock, shut.
-  draw_icon(c, kit.icons, "locked", {fw * 0.34f, fh * 0.5f - 4, fw * 0.66f, fh * 0.5f + fw * 0.32f + 4});
+  draw_icon(c, kit.icons, "locked", {fw * 0.34f, fh * 0.4f - 4, fw * 0.66f, fh * 0.4f + fw * 0.32f + 4});
   return c;
 }
 
@@ -106,14 +109,15 @@ Canvas draw_shoe_print(const Font& font, int w, int h) {
   c.fill_rect(fbox(w, h), rgb(236, 230, 214));
   c.stroke_round_rect(fbox(w, h), 0, 4, rgb(160, 150, 130));
   const Rgba ink = rgb(50, 45, 45);
-  const Box sole{fw * 0.25f, fh * 0.06f, fw * 0.75f, fh * 0.6f};
-  const Box heel{fw * 0.3f, fh * 0.64f, fw * 0.7f, fh * 0.88f};
+  // The size is written on top: the result label comes up over the print's lower end.
+  draw_text_in(font, c, "SIZE 43", {0, 4, fw, fh * 0.13f}, 2, rgb(120, 30, 30));
+  const Box sole{fw * 0.25f, fh * 0.15f, fw * 0.75f, fh * 0.66f};
+  const Box heel{fw * 0.3f, fh * 0.7f, fw * 0.7f, fh * 0.94f};
   c.fill_ellipse(sole, ink);
   c.fill_round_rect(heel, fw * 0.12f, ink);
   for (float y = sole.y0 + 14; y < sole.y1 - 8; y += 14)
     c.line(sole.x0 + 6, y, sole.x1 - 6, y + 6, 4, rgb(236, 230, 214));
   for (float y = heel.y0 + 12; y < heel.y1 - 6; y += 12) c.line(heel.x0 + 6, y, heel.x1 - 6, y, 3, rgb(236, 230, 214));
-  draw_text_in(font, c, "SIZE 43", {0, fh * 0.89f, fw, fh - 4}, 2, rgb(120, 30, 30));
   return c;
 }
 
@@ -136,9 +140,14 @@ Canvas draw_licence(const Kit& kit, int w, int h) {
   return c;
 }
 
+// The call to tap is written on the envelope, so it goes when the envelope opens.
 Canvas draw_envelope(const Kit& kit, int w, int h) {
   Canvas c(w, h);
-  draw_icon(c, kit.icons, "envelope", c.bounds());
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  draw_icon(c, kit.icons, "envelope", {0, 0, fw, fh * 0.74f});
+  const Box band{fw * 0.08f, fh * 0.72f, fw * 0.92f, fh};
+  c.fill_round_rect(band, 8, rgb(60, 40, 20));
+  draw_text_in(kit.font, c, "TAP TO OPEN", band, 4, rgb(250, 230, 160));
   return c;
 }
 
@@ -153,16 +162,17 @@ Canvas draw_alphabet_page(const Font& font, int w, int h) {
   const int cols = 9;
   for (std::size_t i = 0; i < letters.size(); ++i) {
     const float col = static_cast<float>(i % cols), row = static_cast<float>(i / cols);
-    const float cell = (fw - 20) / cols;
-    // Each letter over its number, the key to the code in case 4's evidence.
-    const Box b{10 + col * cell, 10 + row * 36, 10 + (col + 1) * cell, 10 + row * 36 + 24};
-    draw_text_in(font, c, letters.substr(i, 1), b, 2, rgb(40, 50, 90));
-    draw_text_in(font, c, std::to_string(i + 1), {b.x0, b.y1 - 1, b.x1, b.y1 + 11}, 0, rgb(150, 60, 40));
+    const float cell = (fw - 12) / cols;
+    // Each letter over its number, the key to the code in case 4's evidence; three rows above
+    // the boxes where the digits go.
+    const Box b{6 + col * cell, 6 + row * 38, 6 + (col + 1) * cell, 6 + row * 38 + 21};
+    draw_text_in(font, c, letters.substr(i, 1), b, 1, rgb(40, 50, 90));
+    draw_text_in(font, c, std::to_string(i + 1), {b.x0, b.y1 - 2, b.x1, b.y1 + 14}, 0, rgb(150, 60, 40));
   }
   const float page_left = 700 - fw / 2, page_top = 450 + fh / 2;
   for (float x : {627.0f, 695.0f, 767.0f}) {
     const float cx = x - page_left, cy = page_top - 403;
-    c.stroke_round_rect({cx - 28, cy - 33, cx + 28, cy + 33}, 6, 2, rgb(150, 140, 120));
+    c.stroke_round_rect({cx - 26, cy - 31, cx + 26, cy + 31}, 6, 2, rgb(150, 140, 120));
   }
   return c;
 }

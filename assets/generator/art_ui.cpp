@@ -2,6 +2,7 @@
 
 #include "assets/generator/art.h"
 #include "assets/generator/art_parts.h"
+#include "assets/generator/raster.h"
 
 namespace dusk::assets {
 namespace {
@@ -10,6 +11,9 @@ const Rgba kInk = rgb(30, 26, 22);
 const Rgba kWhite = rgb(255, 255, 255);
 
 Box fbox(int w, int h) { return {0, 0, static_cast<float>(w), static_cast<float>(h)}; }
+
+// The name band of a case picture, low enough to stay clear of the lock over its middle.
+Box case_card_label(int w, int h) { return {20, h * 0.74f, w - 20.0f, h - 18.0f}; }
 
 }  // namespace
 
@@ -63,18 +67,19 @@ Canvas draw_case_card(const Kit& kit, int w, int h, int case_number) {
   Canvas room = draw_room(kit, case_number, 3, w - 24, h - 24);
   c.draw(room, 12, 12);
   c.stroke_round_rect(fbox(w, h), 16, 12, rgb(90, 65, 40));
-  const Box band{20, h * 0.68f, w - 20.0f, h - 22.0f};
+  const Box band = case_card_label(w, h);
   c.fill_round_rect(band, 10, rgb(20, 20, 30, 210));
   draw_text_in(font, c, "CASE " + std::to_string(case_number), band, 6, rgb(250, 220, 90));
   return c;
 }
 
-Canvas draw_coming_soon(const Font& font, int w, int h) {
+Canvas draw_coming_soon(const Kit& kit, int w, int h) {
   Canvas c(w, h);
   c.fill_round_rect(fbox(w, h), 16, rgb(50, 50, 60));
   c.stroke_round_rect(fbox(w, h), 16, 12, rgb(90, 90, 100));
-  draw_text_in(font, c, "?", {0, 20, static_cast<float>(w), h * 0.66f}, 4, rgb(200, 200, 210));
-  draw_text_in(font, c, "COMING SOON", {20, h * 0.68f, w - 20.0f, h - 22.0f}, 6, rgb(250, 220, 90));
+  // The middle stays a dark shape: the last lock stands there. The words sit below it.
+  draw_icon(c, kit.icons, "detective", {w * 0.3f, 24, w * 0.7f, h * 0.7f}, 0.15f, rgb(30, 30, 36));
+  draw_text_in(kit.font, c, "COMING SOON", case_card_label(w, h), 6, rgb(250, 220, 90));
   return c;
 }
 
@@ -85,7 +90,8 @@ Canvas draw_level_card(const Kit& kit, int w, int h, int case_number, int level)
   Canvas room = draw_room(kit, case_number, level, w - 20, h - 20);
   c.draw(room, 10, 10);
   c.stroke_round_rect(fbox(w, h), 14, 10, rgb(200, 170, 90));
-  const Box band{18, h * 0.7f, w - 18.0f, h - 18.0f};
+  // Below the lock that covers the middle of a level not yet open.
+  const Box band{18, h * 0.74f, w - 18.0f, h - 16.0f};
   c.fill_round_rect(band, 8, rgb(20, 20, 30, 210));
   const std::string label = level == 3 ? "FINAL LEVEL" : "LEVEL " + std::to_string(level);
   draw_text_in(font, c, label, band, 5, kWhite);
@@ -166,8 +172,10 @@ Canvas draw_sound_button(const Font& font, int w, int h, bool on) {
     c.line(wx - s, cy - s, wx + s, cy + s, 4, kWhite);
     c.line(wx - s, cy + s, wx + s, cy - s, 4, kWhite);
   }
-  draw_text_in(font, c, on ? "SOUND ON" : "SOUND OFF",
-               {b.x0 + 12, b.y0 + b.height() * 0.64f, b.x1 - 12, b.y0 + b.height() * 0.82f}, 0, kWhite);
+  // The speaker says what the button is for; the word under it, large enough at the menu's
+  // 0.9, says which way it stands.
+  draw_text_in(font, c, on ? "ON" : "OFF", {b.x0 + 16, b.y0 + b.height() * 0.6f, b.x1 - 16, b.y0 + b.height() * 0.84f},
+               0, kWhite);
   return c;
 }
 

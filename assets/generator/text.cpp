@@ -16,6 +16,13 @@ struct Font::Impl {
   int ascent = 0, descent = 0, line_gap = 0;
 };
 
+namespace {
+thread_local std::vector<DrawnLine>* active_probe = nullptr;
+}  // namespace
+
+TextProbe::TextProbe() : outer_(active_probe) { active_probe = &lines_; }
+TextProbe::~TextProbe() { active_probe = outer_; }
+
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Font::~Font() = default;
 
@@ -70,6 +77,9 @@ void Font::draw_outlined(Canvas& canvas, std::string_view text, float cx, float 
   const float scale = stbtt_ScaleForPixelHeight(info, px);
   const float baseline = cy + impl_->cap_height_units * scale / 2;
   const float start_x = cx - measure(text, px) / 2;
+  if (active_probe) {
+    active_probe->push_back({std::string(text), px, {start_x, cy - px / 2, start_x + measure(text, px), cy + px / 2}});
+  }
 
   // Each glyph's coverage goes into one line-sized mask first, so outline and fill are drawn
   // from the same shapes.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assets/generator/canvas.h"
 
@@ -32,6 +33,28 @@ class Font {
   struct Impl;
   explicit Font(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
+};
+
+// A line of words as drawn: its text, its pixel height and the box it takes on its canvas.
+struct DrawnLine {
+  std::string text;
+  float px;
+  Box box;
+};
+
+// Records every line drawn on this thread while it lives (probes nest: the innermost records),
+// so a check can ask what a picture says, where and how large.
+class TextProbe {
+ public:
+  TextProbe();
+  ~TextProbe();
+  TextProbe(const TextProbe&) = delete;
+  TextProbe& operator=(const TextProbe&) = delete;
+  const std::vector<DrawnLine>& lines() const { return lines_; }
+
+ private:
+  std::vector<DrawnLine> lines_;
+  std::vector<DrawnLine>* outer_;
 };
 
 // Fits the text into the box (with `pad` pixels of margin) and draws it centred.

@@ -57,7 +57,7 @@ TEST_F(CheckAssets, ReportsEachBrokenFileOnceAndNothingElse) {
   copy_set();
   fs::remove(dir_ / "play.png");
   write_text("officer.png", "this is no picture");
-  write_png("lock.png", 20, 20);      // 160 x 200 wanted: far too small
+  write_png("lock.png", 20, 20);      // 96 x 104 wanted: far too small
   write_png("panel.png", 1024, 300);  // 116 high wanted: far too tall
   write_png("home.png", 150, 60);     // within a factor of two of 100 x 100: fine
   write_text("buttontap.mp3", "RIFF....WAVEfmt ");
@@ -83,7 +83,7 @@ TEST_F(CheckAssets, ReportsEachBrokenFileOnceAndNothingElse) {
     ASSERT_TRUE(found.count(name)) << name << " not reported";
     EXPECT_EQ(found.at(name).kind, kind) << describe(found.at(name));
   }
-  EXPECT_EQ(describe(found.at("lock.png")), "oddly sized: lock.png is 20x20, expected about 160x200");
+  EXPECT_EQ(describe(found.at("lock.png")), "oddly sized: lock.png is 20x20, expected about 96x104");
   EXPECT_NE(describe(found.at("flower-hd.plist")).find("gone.png"), std::string::npos);
 }
 

@@ -1,12 +1,13 @@
 // The art drawn from the icon set: which icon each picture uses, silhouettes that are their
-// objects' outlines, the licence beside the set, and the generator's answer to a missing
-// package, an unknown icon and a broken one.
+// objects' outlines and name them by shape, objects wholly on the picture, the licence beside
+// the set, and the generator's answer to a missing package, an unknown icon and a broken one.
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -142,6 +143,143 @@ TEST(IconArt, SilhouettesHaveTheirObjectsOpaquePixels) {
         << outline_name << " against " << e.name;
   }
   EXPECT_GT(same_size, 50);
+}
+
+// A mask of the opaque pixels, cut to their own bounds.
+struct Mask {
+  int w = 0, h = 0;
+  std::vector<bool> on;
+  bool at(int x, int y) const { return on[static_cast<std::size_t>(y) * w + x]; }
+};
+
+Mask opaque_part(const Pixels& p) {
+  int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      if (p.at(x, y)[3] <= 127) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  Mask m;
+  if (x1 < 0) return m;
+  m.w = x1 - x0 + 1, m.h = y1 - y0 + 1;
+  m.on.resize(static_cast<std::size_t>(m.w) * m.h);
+  for (int y = 0; y < m.h; ++y)
+    for (int x = 0; x < m.w; ++x) m.on[static_cast<std::size_t>(y) * m.w + x] = p.at(x + x0, y + y0)[3] > 127;
+  return m;
+}
+
+struct PlainMatch {
+  double iou = 0;
+  std::string shape;
+};
+
+// The plain shape that fills the mask's bounds and covers it best, by intersection over
+// union: the rectangle, the ellipse, or a rounded rectangle of any corner radius. An outline
+// this close to one of them tells the player nothing the slot's size does not.
+PlainMatch closest_plain_shape(const Mask& m) {
+  const double w = m.w, h = m.h;
+  auto iou = [&](const std::function<bool(double, double)>& inside) {
+    int both = 0, either = 0;
+    for (int y = 0; y < m.h; ++y) {
+      for (int x = 0; x < m.w; ++x) {
+        const bool a = m.at(x, y), b = inside(x + 0.5, y + 0.5);
+        both += a && b;
+        either += a || b;
+      }
+    }
+    return either ? static_cast<double>(both) / either : 0.0;
+  };
+  PlainMatch best{iou([](double, double) { return true; }), "rectangle"};
+  const double e = iou([&](double x, double y) {
+    const double dx = (x - w / 2) / (w / 2), dy = (y - h / 2) / (h / 2);
+    return dx * dx + dy * dy <= 1;
+  });
+  if (e > best.iou) best = {e, "ellipse"};
+  for (int percent = 5; percent <= 50; percent += 5) {
+    const double r = std::min(w, h) * percent / 100.0;
+    const double v = iou([&](double x, double y) {
+      const double dx = std::max({r - x, 0.0, x - (w - r)}), dy = std::max({r - y, 0.0, y - (h - r)});
+      return dx * dx + dy * dy <= r * r;
+    });
+    if (v > best.iou) best = {v, "rounded rectangle (radius " + std::to_string(percent) + "%)"};
+  }
+  return best;
+}
+
+constexpr double kPlainShapeLimit = 0.85;
+
+// The measure itself: plain shapes are caught, a shaped outline is not.
+TEST(IconArt, ThePlainShapeMeasureCatchesDiscsAndBoxesOnly) {
+  auto mask = [](int w, int h, const std::function<bool(int, int)>& on) {
+    Mask m{w, h, std::vector<bool>(static_cast<std::size_t>(w) * h)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) m.on[static_cast<std::size_t>(y) * w + x] = on(x, y);
+    return m;
+  };
+  const Mask disc = mask(60, 40, [](int x, int y) {
+    const double dx = (x + 0.5 - 30) / 30, dy = (y + 0.5 - 20) / 20;
+    return dx * dx + dy * dy <= 1;
+  });
+  const Mask box = mask(50, 30, [](int, int) { return true; });
+  // A key: a ring on a long shank with two teeth.
+  const Mask key = mask(60, 24, [](int x, int y) {
+    const double dx = x + 0.5 - 12, dy = y + 0.5 - 12;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return (d <= 12 && d >= 6) || (x >= 22 && y >= 9 && y <= 14) || (x >= 44 && x <= 48 && y >= 14) ||
+           (x >= 54 && y >= 14);
+  });
+  EXPECT_GT(closest_plain_shape(disc).iou, 0.95);
+  EXPECT_GT(closest_plain_shape(box).iou, 0.99);
+  EXPECT_LT(closest_plain_shape(key).iou, 0.6);
+}
+
+TEST(IconArt, NoSilhouetteIsAPlainShape) {
+  int silhouettes = 0;
+  for (const AssetEntry& e : asset_manifest()) {
+    if (e.family != AssetFamily::kSilhouette) continue;
+    const Mask m = opaque_part(load(e.name));
+    ASSERT_GT(m.w, 0) << e.name << " is empty";
+    const PlainMatch match = closest_plain_shape(m);
+    EXPECT_LT(match.iou, kPlainShapeLimit) << e.name << " is all but a plain " << match.shape << " (IoU " << match.iou
+                                           << "): its outline does not name the object";
+    ++silhouettes;
+  }
+  EXPECT_EQ(silhouettes, 140);
+}
+
+// Every pixel of every hidden object lies on the picture the player sees: inside the screen and
+// below the strip of silhouettes, in every scene that shows it.
+TEST(IconArt, EveryHiddenObjectLiesWhollyInsideThePicture) {
+  const AssetEntry* strip = find_asset("panel.png");
+  ASSERT_NE(strip, nullptr);
+  const float picture_top = 710.0f - strip->height / 2.0f;  // the strip stands at (512, 710)
+  int objects = 0;
+  for (const Scene& s : scenes()) {
+    const game::ObjectLayout& places =
+        s.level == 3 ? game::case_record(s.case_number).objects : game::find_level_record(s.case_number, s.level)->layout;
+    for (int k = 1; k <= 10; ++k) {
+      const std::string name = std::string(s.family) + "-obb-" + std::to_string(k) + ".png";
+      const Pixels p = load(name);
+      if (p.rgba.empty()) continue;
+      // Image rows run down, design y runs up; the picture is centred on its place.
+      const float left = places[k].x - p.w / 2.0f, top = places[k].y + p.h / 2.0f;
+      for (int y = 0; y < p.h; ++y) {
+        for (int x = 0; x < p.w; ++x) {
+          if (p.at(x, y)[3] == 0) continue;
+          const float px = left + x, py = top - y;
+          if (px < 0 || px + 1 > kScreenWidth || py - 1 < 0 || py > picture_top) {
+            ADD_FAILURE() << name << " in case " << s.case_number << " level " << s.level << " is drawn at (" << px
+                          << ", " << py << "), off the picture";
+            y = p.h;
+            break;
+          }
+        }
+      }
+      ++objects;
+    }
+  }
+  EXPECT_EQ(objects, 150);
 }
 
 TEST(IconArt, TheIconsLicenceLiesBesideTheSet) {

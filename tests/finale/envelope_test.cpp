@@ -104,13 +104,41 @@ TEST_F(EnvelopeTest, OneTapWhileItBlinksOpensItAndShowsTheResultOnTheSameTouch) 
   }
 }
 
+// Where the envelope will stand, (700, 480), lies on the evidence panel and, once the choice
+// is up, beside the right candidate: a touch there opens the choice at most, and before a pick
+// it never picks anyone or reaches the envelope.
 TEST_F(EnvelopeTest, BeforeThePickTheEnvelopesPlaceIsDead) {
-  start_finale(4);
-  tap({700, 480});  // during the search
-  wait(1);
-  EXPECT_EQ(envelope_task().envelope_state, 0);
-  EXPECT_TRUE(parked(envelope_task().envelope));
-  EXPECT_TRUE(parked(envelope_task().alphabet_page));
+  struct Phase {
+    const char* name;
+    bool search_won;
+    bool choice_open;
+  };
+  const Phase phases[] = {
+      {"during the search", false, false}, {"on the evidence panel", true, false}, {"during the choice", true, true}};
+  for (const Phase& p : phases) {
+    SCOPED_TRACE(p.name);
+    game::reset_progress();
+    start_finale(4);
+    if (p.search_won) win_search();
+    if (p.choice_open) open_choice();
+    FinaleScene& s = scene();
+    EnvelopeTask& t = envelope_task();
+    tap({700, 480});
+    wait(1);
+    EXPECT_EQ(s.picked_left, 0);
+    EXPECT_EQ(s.picked_right, 0);
+    EXPECT_EQ(t.envelope_state, 0);
+    EXPECT_TRUE(parked(t.envelope));
+    EXPECT_TRUE(parked(t.alphabet_page));
+    EXPECT_TRUE(parked(s.hand_pointer));
+    if (p.search_won) {
+      // The choice is up and still waits for its pick.
+      EXPECT_TRUE(parked(s.evidence_panel));
+      EXPECT_TRUE(at(s.left_candidate, 300, 384));
+      EXPECT_TRUE(at(s.right_candidate, 730, 384));
+      EXPECT_TRUE(at(s.choose_prompt, 512, 620));
+    }
+  }
 }
 
 TEST_F(EnvelopeTest, ParkLists) {
