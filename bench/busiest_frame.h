@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "autoplay/solver.h"
 #include "engine/scene/particles.h"
 #include "game/app/navigation.h"
 #include "game/finale/finale_scene.h"
-#include "game/level/solver.h"
 
 // The busiest frame the game draws: case 5's finale (thirty decoys) right after two finds
 // and two hints, so two star bursts, two flower showers, two flights and two pulses run at
@@ -60,7 +60,7 @@ void tap_node(Host& host, const Node* n) {
 
 template <class Host>
 void tap_object(Host& host, const game::FinaleScene& f, int k) {
-  const Vec2 p = game::object_point(f.content(), k);
+  const Vec2 p = autoplay::object_point(f.content(), k);
   host.tap(p.x, p.y);
 }
 

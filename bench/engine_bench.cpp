@@ -7,7 +7,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
-#include "hosts/headless/recorders.h"
+#include "hosts/kit/recorders.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "hosts/headless/host.h"
-#include "hosts/headless/recorders.h"
 #include "hosts/headless/script.h"
+#include "hosts/kit/recorders.h"
 
 namespace {
 

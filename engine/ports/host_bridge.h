@@ -2,28 +2,58 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace dusk {
 
-// The Java host activity's static methods, reached by class path, name and JNI signature.
+// What the game can ask of the platform around it. The platform does the work (adverts, the
+// store page, the share sheet, game services, the exit dialog); the game never waits for it
+// and hears nothing back. Each value is one thing a host may or may not offer.
+enum class HostService : std::uint8_t {
+  kHideBannerAdvert,
+  kShowBannerAdvert,
+  kFullscreenAdvert,
+  kPreloadFullscreenAdvert,
+  kShareApp,
+  kRateApp,
+  kMoreGames,
+  kGameDescription,
+  kPlayphoneLeaderboard,
+  kPlayphoneSubmitScore,
+  kExitDialog,
+  kChartboostFullscreenAdvert,
+  kChartboostMoreApps,
+  kChartboostVideoAdvert,
+  kAdcolonyRewardedVideo,
+  kAppnextVideoAdvert,
+  kBoardView,
+  kVideoAdvert,
+  kLeaderboards,
+  kShareOnTwitter,
+  kShareOnFacebook,
+  kSignedInQuery,
+  kSignIn,
+  kSignOut,
+  kSubmitScore,
+  kUnlockAchievement,
+  kIncrementAchievement,
+  kAchievements,
+  kLeaderboard,
+};
+inline constexpr int kHostServiceCount = static_cast<int>(HostService::kLeaderboard) + 1;
+
+// The host's side of those services. Every call returns at once.
 class HostBridge {
  public:
   virtual ~HostBridge() = default;
-  // Calls a static void method; `long_arg` is passed when the signature takes a jlong.
-  // Returns false, with nothing called, when the class or the method does not exist.
-  virtual bool call_static_void(std::string_view class_path, std::string_view method,
-                                std::string_view signature,
-                                std::optional<std::int64_t> long_arg = std::nullopt) = 0;
+  // Asks for one service; `score` goes with kSubmitScore. Returns false, with nothing done,
+  // when this host does not offer the service.
+  virtual bool request(HostService service, std::optional<std::int64_t> score = std::nullopt) = 0;
 };
 
-// A host that has no methods at all.
+// A host that offers nothing.
 class NullHostBridge final : public HostBridge {
  public:
-  bool call_static_void(std::string_view, std::string_view, std::string_view,
-                        std::optional<std::int64_t>) override {
-    return false;
-  }
+  bool request(HostService, std::optional<std::int64_t>) override { return false; }
 };
 
 }  // namespace dusk

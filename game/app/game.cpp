@@ -5,8 +5,6 @@
 #include "engine/scene/notification_center.h"
 #include "game/app/app_delegate.h"
 #include "game/app/asset_names.h"
-#include "game/finale/finale_assets.h"
-#include "game/level/search_level.h"
 
 namespace dusk::game {
 
@@ -47,14 +45,13 @@ void Game::on_foreground() {
 }
 
 std::vector<std::string> asset_names() {
+  using NameSource = std::vector<std::string> (*)();
+  constexpr NameSource kSources[] = {app_asset_names, menu_asset_names, search_level_asset_names, finale_asset_names};
   std::vector<std::string> names;
-  auto add = [&names](std::vector<std::string> more) {
+  for (NameSource source : kSources) {
+    std::vector<std::string> more = source();
     names.insert(names.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
-  };
-  add(app_asset_names());
-  add(menu_asset_names());
-  add(search_level_asset_names());
-  add(finale_asset_names());
+  }
   std::sort(names.begin(), names.end());
   names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;

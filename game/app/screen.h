@@ -15,11 +15,34 @@
 
 namespace dusk::game {
 
+class Case_screen;
+class FinaleScene;
+class HelloWorld;
+class LevelSelection;
+class SearchScene;
+class Screen;
+
+// Hands a tool that plays the game (tests, soaks) the running screen as its own type, so it
+// can read the nodes it taps without guessing the type. A finale arrives as a finale only,
+// and the help screen as `other`; a visitor overrides what it has a use for.
+class ScreenVisitor {
+ public:
+  virtual ~ScreenVisitor() = default;
+  virtual void main_menu(HelloWorld&) {}
+  virtual void case_selection(Case_screen&) {}
+  virtual void level_selection(LevelSelection&) {}
+  virtual void search(SearchScene&) {}
+  virtual void finale(FinaleScene&) {}
+  virtual void other(Screen&) {}
+};
+
 // What every screen of the game shares: the last touch point, and the small helpers for
 // building its nodes in design space and writing its debug lines.
 class Screen : public Layer {
  public:
   using Layer::Layer;
+
+  virtual void accept(ScreenVisitor& visitor) { visitor.other(*this); }
 
   // Most screens only note where a touch moved or ended; the searches do more.
   void on_touches_moved(const std::vector<Touch>& touches) override {

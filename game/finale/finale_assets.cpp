@@ -1,4 +1,4 @@
-#include "game/finale/finale_assets.h"
+#include "game/app/asset_names.h"
 
 #include <algorithm>
 #include <string_view>

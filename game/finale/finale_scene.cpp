@@ -3,7 +3,7 @@
 #include "engine/ports/log.h"
 #include "game/app/navigation.h"
 #include "game/finale/finale_files.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::game {
 
@@ -98,7 +98,7 @@ void FinaleScene::evidence_panel_step() {
   place(left_candidate, 300, 384);
   place(right_candidate, 730, 384);
   place(choose_prompt, 512, 620);
-  AdmobHelper::showAdFullScreen(director());
+  HostServices::show_fullscreen_advert(director());
 }
 
 // The common part of a pick; the task start takes the other candidate out of reach, so one

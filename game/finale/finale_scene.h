@@ -24,6 +24,7 @@ class FinaleScene : public SearchScene {
  public:
   FinaleScene(Director& director, const CaseRecord& record);
   ~FinaleScene() override;
+  void accept(ScreenVisitor& visitor) override { visitor.finale(*this); }
 
   std::string_view class_name() const override { return record_.class_name; }
 

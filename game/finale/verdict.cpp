@@ -3,7 +3,7 @@
 #include "game/app/progress.h"
 #include "game/finale/finale_files.h"
 #include "game/finale/finale_scene.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::game {
 
@@ -15,7 +15,7 @@ constexpr double kSwingStep = 0.5;
 }  // namespace
 
 void FinaleScene::arrest_come() {
-  AdmobHelper::showAdFullScreen(director());
+  HostServices::show_fullscreen_advert(director());
   for (Node* n : task_->arrest_park_list()) retire(n);
   // suspect_panel stays as the frame of the portrait.
   place(criminal_portrait, 300, 384);

@@ -1,6 +1,7 @@
 // The files the search scenes load, for the asset list and the manifest check.
 #include <algorithm>
 
+#include "game/app/asset_names.h"
 #include "game/level/search_files.h"
 #include "game/level/search_level.h"
 

@@ -3,7 +3,7 @@
 #include "game/level/search_files.h"
 #include "game/level/search_layout.h"
 #include "game/level/search_scene.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::game {
 
@@ -55,7 +55,7 @@ void SearchScene::swap_pages() {
     silhouettes[i + 1]->set_position(dp(kWaitingSlots[i].x, kWaitingSlots[i].y));
     silhouettes[i + 1 + kPageSize]->set_position(dp(kPanelSlots[i].x, kPanelSlots[i].y));
   }
-  if (content_.page_swap_advert) AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN(director());
+  if (content_.page_swap_advert) HostServices::show_chartboost_fullscreen_advert(director());
 }
 
 }  // namespace dusk::game

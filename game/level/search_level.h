@@ -30,8 +30,6 @@ class SearchLevel : public SearchScene {
   const LevelRecord& record_;
 };
 
-// Every asset file the ten search levels can load, sorted, each once (for --list-assets).
-std::vector<std::string> search_level_asset_names();
 // The files one search scene loads: its record's pictures and the shared search assets.
 std::vector<std::string> search_asset_names(const SearchContent& content);
 

@@ -63,6 +63,7 @@ std::string silhouette_image(const SearchContent& content, int k);
 class SearchScene : public Screen {
  public:
   SearchScene(Director& director, const SearchContent& content);
+  void accept(ScreenVisitor& visitor) override { visitor.search(*this); }
 
   // Scene initialisation: state words, nodes in building order, timers.
   bool init();

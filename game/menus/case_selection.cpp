@@ -8,7 +8,7 @@
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
 #include "game/menus/menu_places.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::game {
 
@@ -65,7 +65,7 @@ Sprite* Case_screen::case_button(int k) const { return this->*kCaseButtons[stati
 
 bool Case_screen::init() {
   enable_input();
-  AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN(director());
+  HostServices::show_chartboost_fullscreen_advert(director());
   log("111");
 
   background = add_sprite("background", kBackgroundImage, {512, 384});

@@ -13,6 +13,7 @@ namespace dusk::game {
 class Case_screen final : public Screen {
  public:
   using Screen::Screen;
+  void accept(ScreenVisitor& visitor) override { visitor.case_selection(*this); }
   std::string_view class_name() const override { return "Case_screen"; }
 
   bool init();

@@ -6,7 +6,7 @@
 #include "engine/scene/actions.h"
 #include "game/app/navigation.h"
 #include "game/menus/menu_assets.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::game {
 
@@ -48,7 +48,7 @@ constexpr double kHomeWait = 3.0;
 
 bool Description::init() {
   enable_input();
-  AdmobHelper::showAdFullScreen(director());
+  HostServices::show_fullscreen_advert(director());
 
   background = add_sprite("background", kBackgroundImage, {512, 384}, 1.1f);
   title_label = add_label("title_label", kTitleText, kFont, kFontSize, kTitlePlace, kTitleColor);

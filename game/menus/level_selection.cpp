@@ -6,7 +6,7 @@
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
 #include "game/menus/menu_places.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::game {
 
@@ -48,7 +48,7 @@ constexpr double kSlideTime = 1.0;
 
 bool LevelSelection::init() {
   enable_input();
-  AdmobHelper::showAdFullScreen(director());
+  HostServices::show_fullscreen_advert(director());
 
   background = add_sprite("background", kBackgroundImage, {512, 384});
   panel = add_sprite("panel", kPanelImage, {512, 384}, 1.2f);

@@ -63,6 +63,7 @@ class LevelSelection : public Screen {
   std::string_view class_name() const override { return family_.class_name; }
   const LevelFamily& family() const { return family_; }
   int case_number() const { return case_number_; }
+  void accept(ScreenVisitor& visitor) override { visitor.level_selection(*this); }
 
   bool init();
   // Every frame: a stored key of 1 parks its lock at (2000, 2000) and opens the level.

@@ -8,7 +8,7 @@
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
 #include "game/menus/menu_places.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::game {
 
@@ -39,10 +39,10 @@ struct SideButton {
 constexpr float kSideButtonStartY = 2000.0f;
 // clang-format off
 constexpr std::array<SideButton, 5> kSideButtons{{
-    {&HelloWorld::rate_button, "rate_button", "rate-us.png", 968.227966f, 539.642822f, "RATE US", AdmobHelper::rateUs},
-    {&HelloWorld::share_button, "share_button", "share.png", 969.200745f, 409.859406f, "share", AdmobHelper::shareApp},
-    {&HelloWorld::more_button, "more_button", "More.png", 966.282471f, 275.131104f, "more", AdmobHelper::moreGames},
-    {&HelloWorld::video_button, "video_button", "Video.png", 966.282471f, 668.45343f, "more", AdmobHelper::showVideo},
+    {&HelloWorld::rate_button, "rate_button", "rate-us.png", 968.227966f, 539.642822f, "RATE US", HostServices::rate_app},
+    {&HelloWorld::share_button, "share_button", "share.png", 969.200745f, 409.859406f, "share", HostServices::share_app},
+    {&HelloWorld::more_button, "more_button", "More.png", 966.282471f, 275.131104f, "more", HostServices::more_games},
+    {&HelloWorld::video_button, "video_button", "Video.png", 966.282471f, 668.45343f, "more", HostServices::show_video_advert},
     {&HelloWorld::help_button, "help_button", "Help.png", 966.282471f, 150.292587f, "more",
      [](Director& d) { d.replace_scene(help_scene(d)); }},
 }};
@@ -61,7 +61,7 @@ constexpr Vec2 kSoundPlace{63.0f, 705.0f};
 
 bool HelloWorld::init() {
   enable_input();
-  AdmobHelper::SHOW_CHARTBOOST_FULLSCREEN(director());
+  HostServices::show_chartboost_fullscreen_advert(director());
 
   background = add_sprite("background", kBackgroundImage, {512, 384});
   build_title();
@@ -157,7 +157,7 @@ void HelloWorld::on_touches_began(const std::vector<Touch>& touches) {
   log_touch();
 }
 
-void HelloWorld::on_back_key() { AdmobHelper::exitDialog(director()); }
+void HelloWorld::on_back_key() { HostServices::exit_dialog(director()); }
 
 void HelloWorld::class_replace() { director().replace_scene(case_selection_scene(director())); }
 

@@ -13,6 +13,7 @@ namespace dusk::game {
 class HelloWorld final : public Screen {
  public:
   using Screen::Screen;
+  void accept(ScreenVisitor& visitor) override { visitor.main_menu(*this); }
   std::string_view class_name() const override { return "HelloWorld"; }
 
   bool init();

@@ -14,8 +14,9 @@
 
 #include "engine/resources/texture_cache.h"
 #include "engine/scene/layer.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 #include "hosts/android/host_log.h"
+#include "hosts/android/java_methods.h"
 #include "hosts/android/native_app.h"
 
 namespace {
@@ -162,7 +163,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   JNIEnv* env = nullptr;
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK) return JNI_ERR;
   // Here, on the thread that loads the library, FindClass still uses the app's class loader.
-  s.classes.host = find_app_class(env, dusk::game::AppActivityClassName, "host calls will be skipped");
+  s.classes.host = find_app_class(env, dusk::android::kHostActivityClass, "host calls will be skipped");
   s.classes.audio = find_app_class(env, kAudioClassName, "the game is silent");
   return JNI_VERSION_1_4;
 }
@@ -242,7 +243,7 @@ JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeOnR
 JNIEXPORT void JNICALL Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugSubmitScore(JNIEnv*, jclass,
                                                                                               jlong score) {
   run_entry("nativeDebugSubmitScore", [score](NativeApp& app) {
-    dusk::game::AdmobHelper::submitScore(app.director(), static_cast<long>(score));
+    dusk::game::HostServices::submit_score(app.director(), score);
   });
 }
 
@@ -253,7 +254,7 @@ Java_com_quillnestgames_duskledger_DuskRenderer_nativeDebugSubmitScoreOnNativeTh
   std::lock_guard lock(s.mutex);
   if (NativeApp* app = app_or_report(s, "nativeDebugSubmitScoreOnNativeThread")) {
     std::thread worker(
-        [app, score] { dusk::game::AdmobHelper::submitScore(app->director(), static_cast<long>(score)); });
+        [app, score] { dusk::game::HostServices::submit_score(app->director(), score); });
     worker.join();
   }
 }

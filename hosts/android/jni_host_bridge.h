@@ -5,27 +5,26 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/ports/host_bridge.h"
 #include "engine/ports/log.h"
 
 namespace dusk::android {
 
-// The host bridge over JNI: static void methods of the one host class that JNI_OnLoad
-// looked up. On Android, FindClass on the GL thread goes through the system class loader and
-// cannot see the app's classes, so the class is never looked up here, only its methods.
+// The host bridge over JNI: each service is a static void method (java_methods.h) of the one
+// host class that JNI_OnLoad looked up. On Android, FindClass on the GL thread goes through
+// the system class loader and cannot see the app's classes, so the class is never looked up
+// here, only its methods.
 //
-// Supports the two signatures the game uses, "()V" and "(J)V". A missing method (or
-// class) clears the NoSuchMethodError and answers false; a Java exception thrown by the host
-// is logged and cleared, so the caller always comes back with no exception pending.
+// Supports the two signatures the table uses, "()V" and "(J)V". A missing method (or class)
+// clears the NoSuchMethodError and answers false; a Java exception thrown by the host is
+// logged and cleared, so the caller always comes back with no exception pending.
 class JniHostBridge final : public HostBridge {
  public:
   // `host_class` is a global reference (or null when the class was missing at load time).
   JniHostBridge(JavaVM* vm, jclass host_class, std::string class_path, Log& log);
 
-  bool call_static_void(std::string_view class_path, std::string_view method, std::string_view signature,
-                        std::optional<std::int64_t> long_arg = std::nullopt) override;
+  bool request(HostService service, std::optional<std::int64_t> score = std::nullopt) override;
 
  private:
   JavaVM* vm_;

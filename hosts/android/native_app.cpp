@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/ports/null_renderer.h"
-#include "game/platform/admob_helper.h"
+#include "hosts/android/java_methods.h"
 
 #if defined(DUSK_WITH_GLES2)
 #include "engine/gles2/gles2_renderer.h"
@@ -42,7 +42,7 @@ NativeApp::NativeApp(const NativeConfig& config, JavaVM* vm, JavaClasses classes
       renderer_(make_renderer(log)),
       store_(pick(config.data_dir, "DUSK_DATA_DIR", "."), log),
       audio_(vm, classes.audio, pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets"), log),
-      bridge_(vm, classes.host, game::AppActivityClassName, log),
+      bridge_(vm, classes.host, kHostActivityClass, log),
       session_(Services{*renderer_, audio_, store_, bridge_, log, random_,
                         pick(config.assets_dir, "DUSK_ASSETS_DIR", "assets")}) {
   log_format(log_, "duskledger: settings in %s, assets in %s", store_.path().c_str(),

@@ -11,7 +11,7 @@
 
 #include "hosts/desktop/cli_options.h"
 #include "hosts/desktop/play_summary.h"
-#include "hosts/headless/monkey.h"
+#include "autoplay/monkey.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::desktop {
@@ -204,7 +204,7 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
       host.trace().set_stream(nullptr);
       host.log().set_keep(false);
       host.start();
-      headless::print_report(headless::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
+      autoplay::print_report(autoplay::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
     } else {
       PlaySummary summary;
       if (opt.summary)

@@ -9,8 +9,8 @@
 
 #include "engine/ports/random.h"
 #include "engine/scene/director.h"
-#include "hosts/headless/recorders.h"
-#include "hosts/headless/trace.h"
+#include "hosts/kit/recorders.h"
+#include "hosts/kit/trace.h"
 #include "hosts/kit/game_session.h"
 #include "hosts/kit/replay.h"
 
@@ -64,11 +64,11 @@ class HeadlessHost final : public kit::ReplayHost {
 
   kit::GameSession& session() override { return *session_; }
   Director& director() { return session_->director(); }
-  Trace& trace() { return trace_; }
+  kit::Trace& trace() { return trace_; }
   NullRenderer& renderer() { return renderer_; }
-  RecordingAudio& audio() { return audio_; }
-  RecordingHostBridge& host_bridge() { return bridge_; }
-  RecordingLog& log() { return log_; }
+  kit::RecordingAudio& audio() { return audio_; }
+  kit::RecordingHostBridge& host_bridge() { return bridge_; }
+  kit::RecordingLog& log() { return log_; }
   SettingsStore& store() { return recording_store_; }
   const std::vector<std::string>& store_writes() const { return recording_store_.writes(); }
   Layer* layer() const { return session_->layer(); }
@@ -83,15 +83,15 @@ class HeadlessHost final : public kit::ReplayHost {
 
   HostOptions options_;
   long frame_count_ = 0;
-  Trace trace_;
+  kit::Trace trace_;
   NullRenderer renderer_;
-  RecordingAudio audio_;
-  RecordingLog log_;
+  kit::RecordingAudio audio_;
+  kit::RecordingLog log_;
   // The file store a phone or the desktop uses, so a player's data folder replays here and
   // every replay runs the crash-safe write; the recorder in front of it writes the trace.
   std::unique_ptr<SettingsStore> store_;
-  RecordingStore recording_store_;
-  RecordingHostBridge bridge_;
+  kit::RecordingStore recording_store_;
+  kit::RecordingHostBridge bridge_;
   Mt19937Random random_;
   std::unique_ptr<kit::GameSession> session_;
 };

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/ports/file_settings_store.h"
+#include "hosts/android/java_methods.h"
 
 namespace dusk::web {
 
@@ -251,14 +252,8 @@ bool LocalStorageStore::flush() {
   return true;
 }
 
-bool WebHostBridge::call_static_void(std::string_view, std::string_view method, std::string_view signature,
-                                     std::optional<std::int64_t> long_arg) {
-  if (trace_) {
-    std::string text = std::string(method) + " " + std::string(signature);
-    if (long_arg) text += " " + std::to_string(*long_arg);
-    text += " missing";
-    trace_(context_, text);
-  }
+bool WebHostBridge::request(HostService service, std::optional<std::int64_t> score) {
+  if (trace_) trace_(context_, android::describe_java_call(service, score) + " missing");
   return false;
 }
 

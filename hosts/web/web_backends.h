@@ -102,8 +102,7 @@ class WebHostBridge final : public HostBridge {
     trace_ = fn;
     context_ = context;
   }
-  bool call_static_void(std::string_view class_path, std::string_view method, std::string_view signature,
-                        std::optional<std::int64_t> long_arg) override;
+  bool request(HostService service, std::optional<std::int64_t> score) override;
 
  private:
   TraceFn trace_ = nullptr;

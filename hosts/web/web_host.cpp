@@ -32,16 +32,16 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   Audio* audio = &web_audio_;
   Log* log = &console_;
   if (options_.replay) {
-    trace_ = std::make_unique<headless::Trace>([this] { return game_time(); });
+    trace_ = std::make_unique<kit::Trace>([this] { return game_time(); });
     if (options_.replay_on_page_storage) {
       store_ = std::make_unique<LocalStorageStore>(console_);
     } else {
       store_ = std::make_unique<MemorySettingsStore>();
     }
-    traced_audio_ = std::make_unique<headless::RecordingAudio>(*trace_, &web_audio_);
-    traced_store_ = std::make_unique<headless::RecordingStore>(*store_, *trace_);
-    traced_log_ = std::make_unique<headless::RecordingLog>(*trace_);
-    bridge_.trace_to([](void* t, std::string_view text) { static_cast<headless::Trace*>(t)->emit("host", text); },
+    traced_audio_ = std::make_unique<kit::RecordingAudio>(*trace_, &web_audio_);
+    traced_store_ = std::make_unique<kit::RecordingStore>(*store_, *trace_);
+    traced_log_ = std::make_unique<kit::RecordingLog>(*trace_);
+    bridge_.trace_to([](void* t, std::string_view text) { static_cast<kit::Trace*>(t)->emit("host", text); },
                      trace_.get());
     audio = traced_audio_.get();
     log = traced_log_.get();

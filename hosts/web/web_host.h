@@ -8,8 +8,8 @@
 
 #include "engine/gles2/gles2_renderer.h"
 #include "engine/ports/random.h"
-#include "hosts/headless/recorders.h"
-#include "hosts/headless/trace.h"
+#include "hosts/kit/recorders.h"
+#include "hosts/kit/trace.h"
 #include "hosts/kit/game_session.h"
 #include "hosts/kit/replay.h"
 #include "hosts/web/web_backends.h"
@@ -96,10 +96,10 @@ class WebHost final : public kit::ReplayHost {
   WebHostBridge bridge_;
   Mt19937Random random_;
   // Replay pages only: what the headless host records, in the same trace format.
-  std::unique_ptr<headless::Trace> trace_;
-  std::unique_ptr<headless::RecordingAudio> traced_audio_;
-  std::unique_ptr<headless::RecordingStore> traced_store_;
-  std::unique_ptr<headless::RecordingLog> traced_log_;
+  std::unique_ptr<kit::Trace> trace_;
+  std::unique_ptr<kit::RecordingAudio> traced_audio_;
+  std::unique_ptr<kit::RecordingStore> traced_store_;
+  std::unique_ptr<kit::RecordingLog> traced_log_;
   std::unique_ptr<kit::GameSession> session_;
   std::unique_ptr<kit::ReplayPlayer> player_;
   bool lost_ = false;

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "assets/manifest.h"
-#include "game/finale/finale_assets.h"
+#include "game/app/asset_names.h"
 #include "tests/finale/finale_fixture.h"
 
 namespace dusk::test {

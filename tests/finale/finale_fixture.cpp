@@ -7,7 +7,7 @@
 #include "game/app/design.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
-#include "game/level/solver.h"
+#include "autoplay/solver.h"
 #include "tests/support/play_task.h"
 
 namespace dusk::test {
@@ -45,8 +45,8 @@ void FinaleTest::drag(Vec2 from, Vec2 to) {
 }
 
 void FinaleTest::win_search() {
-  for (const game::PlayStep& s : game::win_plan(scene().content())) {
-    if (s.kind == game::PlayStep::Kind::kWait)
+  for (const autoplay::PlayStep& s : autoplay::win_plan(scene().content())) {
+    if (s.kind == autoplay::PlayStep::Kind::kWait)
       host->wait(s.seconds);
     else
       tap(s.point);

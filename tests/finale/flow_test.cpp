@@ -5,7 +5,7 @@
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/finale/magnifier_task.h"
-#include "game/level/solver.h"
+#include "autoplay/solver.h"
 #include "tests/finale/finale_fixture.h"
 
 namespace dusk::test {
@@ -221,14 +221,14 @@ TEST_F(FinaleTest, AllFoundJustBeforeTimeUpStillFailsByTime) {
   start_finale(2);
   const game::SearchContent& content = scene().content();
   for (int k = 1; k <= 9; ++k) {
-    const Vec2 p = game::object_point(content, k);
+    const Vec2 p = autoplay::object_point(content, k);
     tap(p);
-    wait(k == 5 ? std::max(game::kSolverTapGap, 1.1) : game::kSolverTapGap);
+    wait(k == 5 ? std::max(autoplay::kSolverTapGap, 1.1) : autoplay::kSolverTapGap);
   }
   // The tenth find 0.8 s before time-up, long after every earlier completion check ran: its
   // own check would come after time-up.
   wait(120.2 - host->now());
-  tap(game::object_point(content, 10));
+  tap(autoplay::object_point(content, 10));
   FinaleScene& s = scene();
   for (int k = 2; k <= 10; ++k) ASSERT_EQ(s.found[k], 1) << k;
   ASSERT_EQ(s.found[1], 2);

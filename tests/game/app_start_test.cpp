@@ -18,7 +18,7 @@ namespace {
 using StartTest = GameTest;
 
 // Trace lines of the kinds that show the launch order.
-std::vector<std::string> launch_lines(const headless::Trace& trace) {
+std::vector<std::string> launch_lines(const kit::Trace& trace) {
   std::vector<std::string> out;
   for (const std::string& line : trace.lines()) {
     const std::string_view rest = std::string_view(line).substr(line.find(' ') + 1);

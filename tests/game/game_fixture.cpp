@@ -5,13 +5,13 @@
 
 #include "engine/scene/layer.h"
 #include "game/app/progress.h"
-#include "game/platform/admob_helper.h"
+#include "game/platform/host_services.h"
 
 namespace dusk::test {
 
 void GameTest::SetUp() {
   game::reset_progress();
-  game::AdmobHelper::isAdShowing = true;
+  game::HostServices::banner_advert_showing = true;
 }
 
 void GameTest::TearDown() { host_.reset(); }
@@ -31,7 +31,7 @@ headless::HeadlessHost& GameTest::start(headless::HostOptions options) {
 void GameTest::restart_process() {
   host_.reset();
   game::reset_progress();
-  game::AdmobHelper::isAdShowing = true;
+  game::HostServices::banner_advert_showing = true;
 }
 
 std::string GameTest::scene_name() const {

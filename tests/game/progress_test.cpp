@@ -124,8 +124,8 @@ TEST_F(ProgressTest, FailedFlushIsLoggedKeptAndWrittenAtTheNextFlush) {
   fs::create_directories(store_dir);
   game::write_progress_key(director(), "level4");
   EXPECT_EQ(game_log().size(), lines) << "the second flush succeeded";
-  headless::Trace trace([] { return 0.0; });
-  headless::RecordingLog log(trace);
+  kit::Trace trace([] { return 0.0; });
+  kit::RecordingLog log(trace);
   const FileSettingsStore saved(store_dir.string(), log);
   EXPECT_EQ(saved.get_int("level3"), 1);
   EXPECT_EQ(saved.get_int("level4"), 1);

@@ -109,8 +109,8 @@ TEST(HeadlessHost, StoresInTheGamesFileStoreThatSurvivesReopeningTheFolder) {
     EXPECT_EQ(host.trace().texts("store"), (std::vector<std::string>{"set level1 1", "set odd 7", "flush"}));
   }
   EXPECT_TRUE(std::filesystem::exists(dir / FileSettingsStore::kDefaultFileName));
-  Trace trace([] { return 0.0; });
-  RecordingLog log(trace);
+  kit::Trace trace([] { return 0.0; });
+  kit::RecordingLog log(trace);
   FileSettingsStore file(dir.string(), log);
   EXPECT_EQ(file.get_int("level1"), 1);
   HeadlessHost again(options);

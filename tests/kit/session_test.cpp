@@ -9,7 +9,7 @@
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "hosts/headless/host.h"
-#include "hosts/headless/recorders.h"
+#include "hosts/kit/recorders.h"
 #include "hosts/kit/game_session.h"
 #include "hosts/kit/replay.h"
 

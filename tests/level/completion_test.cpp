@@ -22,7 +22,7 @@ TEST_F(LevelTest, EveryLevelWinsAndStoresItsKey) {
     game::reset_progress();
     start_level(r);
     SearchLevel& l = level();
-    play(game::win_plan(l.content()));
+    play(autoplay::win_plan(l.content()));
 
     EXPECT_EQ(l.found[1], 3);
     EXPECT_EQ(host->store_lines(), std::vector<std::string>{key + "=1"});
@@ -113,13 +113,13 @@ TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
   headless::HostOptions options;
   options.data_dir = data.path();
   start_level(4, 1, options);
-  play(game::win_plan(level().content()));
+  play(autoplay::win_plan(level().content()));
   ASSERT_EQ(game::case4_level1_var, 2);
 
   host.reset();
   game::reset_progress();
-  headless::Trace trace([] { return 0.0; });
-  headless::RecordingLog log(trace);
+  kit::Trace trace([] { return 0.0; });
+  kit::RecordingLog log(trace);
   FileSettingsStore reopened(data.path(), log);
   EXPECT_EQ(reopened.get_int("level7"), 1);
   EXPECT_EQ(reopened.snapshot().size(), 1u);
@@ -127,11 +127,11 @@ TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
 
 TEST_F(LevelTest, WinningAgainWritesTheSameKeyAgain) {
   start_level(1, 2);
-  play(game::win_plan(level().content()));
+  play(autoplay::win_plan(level().content()));
   host->tap(575, 320);  // replay
   frames(1);
   ASSERT_EQ(running_class(), "case1_leevl2");
-  play(game::win_plan(level().content()));
+  play(autoplay::win_plan(level().content()));
   EXPECT_EQ(host->trace().texts("store"), (std::vector<std::string>{"set level2 1", "flush", "set level2 1", "flush"}));
   EXPECT_EQ(host->store_lines(), std::vector<std::string>{"level2=1"});
 }

@@ -50,7 +50,7 @@ TEST_F(LevelTest, TheTimeLabelCountsDownAndTheLevelFailsAt121Seconds) {
   EXPECT_TRUE(host->store_lines().empty());
 
   // No find and no hint after time-up.
-  const Vec2 p = game::object_point(l.content(), 1);
+  const Vec2 p = autoplay::object_point(l.content(), 1);
   host->tap(p.x, p.y);
   host->tap(925, 700);
   EXPECT_EQ(l.found[1], 0);
@@ -86,7 +86,7 @@ TEST_F(LevelTest, TheLastFindJustBeforeTimeUpFailsTheLevelAndStoresNothing) {
 TEST_F(LevelTest, AWinStopsTheCountdownWithTheLabelFrozen) {
   start_level(1, 1);
   SearchLevel& l = level();
-  play(game::win_plan(l.content()));
+  play(autoplay::win_plan(l.content()));
   ASSERT_EQ(l.found[1], 3);
   const std::string shown = l.time_label->string();
   const float left = l.time_left;

@@ -56,7 +56,7 @@ TEST_F(LevelTest, ADecoyOverAnObjectDoesNotStopItsFind) {
   start_level(1, 1);
   frames(1);
   SearchLevel& l = level();
-  const Vec2 p = game::object_point(l.content(), 4);
+  const Vec2 p = autoplay::object_point(l.content(), 4);
   l.decoys[1]->set_position(p);
   host->tap(p.x, p.y);
   EXPECT_EQ(l.found[4], 1);

@@ -12,7 +12,7 @@ TEST_F(LevelTest, OneTapOnOverlappingObjectsFindsBoth) {
   start_level(1, 1);
   SearchLevel& l = level();
   // Object 3 moved so that its box holds object 2's middle.
-  const Vec2 p = game::object_point(l.content(), 2);
+  const Vec2 p = autoplay::object_point(l.content(), 2);
   l.objects[3]->set_position({p.x + 5, p.y - 5});
   host->tap(p.x, p.y);
 

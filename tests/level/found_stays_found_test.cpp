@@ -31,7 +31,7 @@ class FoundStaysFoundTest : public LevelTest {
 
   void start_from_menu() {
     start_with(game::main_menu_scene);
-    play(game::route_to_level(record));
+    play(autoplay::route_to_level(record));
     ASSERT_EQ(running_class(), record.class_name);
     // Only what happens in the level counts; the menus on the way call adverts of their own.
     host->host_bridge().clear();
@@ -43,7 +43,7 @@ class FoundStaysFoundTest : public LevelTest {
   }
   void find(int k) {
     tap_object(k);
-    wait(game::kSolverTapGap);
+    wait(autoplay::kSolverTapGap);
   }
   int key_writes() const {
     int n = 0;
@@ -106,7 +106,7 @@ const Situation kSituations[] = {
      }},
     {"taps under the panel on the solved result",
      [](FoundStaysFoundTest& t) {
-       t.play(game::win_plan(t.level().content()));
+       t.play(autoplay::win_plan(t.level().content()));
        ASSERT_TRUE(t.solved());
        t.tap_under_the_panel();
        t.wait(4.5);

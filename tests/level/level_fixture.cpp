@@ -44,20 +44,20 @@ std::string_view LevelTest::running_class() const {
 }
 
 void LevelTest::tap_object(int k) {
-  const Vec2 p = game::object_point(level().content(), k);
+  const Vec2 p = autoplay::object_point(level().content(), k);
   host->tap(p.x, p.y);
 }
 
 void LevelTest::find_objects(int from, int to) {
   for (int k = from; k <= to; ++k) {
     tap_object(k);
-    wait(game::kSolverTapGap);
+    wait(autoplay::kSolverTapGap);
   }
 }
 
-void LevelTest::play(const game::PlayPlan& plan) {
-  for (const game::PlayStep& s : plan) {
-    if (s.kind == game::PlayStep::Kind::kWait)
+void LevelTest::play(const autoplay::PlayPlan& plan) {
+  for (const autoplay::PlayStep& s : plan) {
+    if (s.kind == autoplay::PlayStep::Kind::kWait)
       host->wait(s.seconds);
     else
       host->tap(s.point.x, s.point.y);

@@ -9,7 +9,7 @@
 
 #include "game/level/level_records.h"
 #include "game/level/search_level.h"
-#include "game/level/solver.h"
+#include "autoplay/solver.h"
 #include "hosts/headless/host.h"
 #include "tests/support/nodes.h"
 #include "tests/support/temp_dir.h"
@@ -42,7 +42,7 @@ class LevelTest : public ::testing::Test {
   void tap_object(int k);
   // Finds objects from..to with the solver's gap between taps (the find shown blocks taps).
   void find_objects(int from, int to);
-  void play(const game::PlayPlan& plan);
+  void play(const autoplay::PlayPlan& plan);
   void wait(double seconds) { host->wait(seconds); }
   void frames(int n) { host->frames(n); }
 

@@ -106,7 +106,7 @@ TEST_F(NavigationTest, AWinKeepsTheNextLevelOpenAfterARestart) {
   headless::HostOptions options;
   options.data_dir = data.path();
   start_level(2, 1, options);
-  play(game::win_plan(level().content()));
+  play(autoplay::win_plan(level().content()));
   ASSERT_EQ(game::case2_level1_var, 2);
   host->tap(450, 320);
   frames(1);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "game/level/solver.h"
+#include "autoplay/solver.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
   }
   for (const dusk::game::LevelRecord& r : dusk::game::kLevelRecords) {
     for (bool win : {true, false}) {
-      const std::string path = std::string(argv[1]) + "/" + dusk::game::level_script_name(r, win);
+      const std::string path = std::string(argv[1]) + "/" + dusk::autoplay::level_script_name(r, win);
       std::ofstream out(path, std::ios::trunc);
-      out << dusk::game::level_script(r, win);
+      out << dusk::autoplay::level_script(r, win);
       if (!out.flush()) {
         std::fprintf(stderr, "could not write %s\n", path.c_str());
         return 1;

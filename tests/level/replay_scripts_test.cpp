@@ -21,8 +21,8 @@ std::string read_text(const std::string& path) {
 TEST(ReplayScripts, TheCheckedInScriptsAreTheOnesTheRecordsGive) {
   for (const LevelRecord& r : game::kLevelRecords)
     for (bool win : {true, false}) {
-      const std::string name = game::level_script_name(r, win);
-      EXPECT_EQ(read_text(std::string(DUSK_REPLAYS_DIR) + "/" + name), game::level_script(r, win))
+      const std::string name = autoplay::level_script_name(r, win);
+      EXPECT_EQ(read_text(std::string(DUSK_REPLAYS_DIR) + "/" + name), autoplay::level_script(r, win))
           << name << " is out of date: run level_replay_scripts scripts/replays";
     }
 }
@@ -40,7 +40,7 @@ class ReplayRun : public ::testing::Test {
     if (case_number > 1) host_->store().set_int(game::case_key(case_number - 1), 1);
     host_->trace().clear();
 
-    std::istringstream text(game::level_script(r, win));
+    std::istringstream text(autoplay::level_script(r, win));
     headless::ScriptError error;
     auto commands = headless::parse_script(text, &error);
     ASSERT_TRUE(commands) << error.message;

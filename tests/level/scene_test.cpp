@@ -2,6 +2,7 @@
 // what each level takes from its record.
 #include <set>
 
+#include "game/app/asset_names.h"
 #include "game/app/navigation.h"
 #include "game/level/search_layout.h"
 #include "tests/level/level_fixture.h"

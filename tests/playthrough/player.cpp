@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "game/level/solver.h"
+#include "autoplay/solver.h"
 #include "tests/support/play_task.h"
 
 namespace dusk::test {
@@ -84,8 +84,8 @@ void Player::drag(Vec2 from, Vec2 to) {
 void Player::win_search() {
   auto* search = dynamic_cast<game::SearchScene*>(layer());
   if (!search) throw std::runtime_error(std::string(running_class()) + " is no search");
-  for (const game::PlayStep& s : game::win_plan(search->content())) {
-    if (s.kind == game::PlayStep::Kind::kWait)
+  for (const autoplay::PlayStep& s : autoplay::win_plan(search->content())) {
+    if (s.kind == autoplay::PlayStep::Kind::kWait)
       wait(s.seconds);
     else
       tap(s.point);

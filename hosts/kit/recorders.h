@@ -12,11 +12,11 @@
 #include "engine/ports/log.h"
 #include "engine/ports/null_renderer.h"
 #include "engine/ports/settings_store.h"
-#include "hosts/headless/trace.h"
+#include "hosts/kit/trace.h"
 
 // The headless column of the outside world: each backend records what the game asked of it
 // and writes it to the trace.
-namespace dusk::headless {
+namespace dusk::kit {
 
 // Records every call with the file and the volumes in force.
 class RecordingAudio final : public Audio {
@@ -78,7 +78,8 @@ class RecordingStore final : public SettingsStore {
   std::vector<std::string> writes_;
 };
 
-// A host whose methods all exist except the ones named missing.
+// A phone's host activity whose Java methods all exist except the ones named missing; each
+// call is traced as the Java call it would be ("showFullAd ()V found").
 class RecordingHostBridge final : public HostBridge {
  public:
   struct Call {
@@ -87,9 +88,9 @@ class RecordingHostBridge final : public HostBridge {
     bool found = false;
   };
   explicit RecordingHostBridge(Trace& trace) : trace_(trace) {}
+  // Java method names, as replay scripts and tests give them.
   void set_missing(std::set<std::string, std::less<>> names) { missing_ = std::move(names); }
-  bool call_static_void(std::string_view class_path, std::string_view method, std::string_view signature,
-                        std::optional<std::int64_t> long_arg) override;
+  bool request(HostService service, std::optional<std::int64_t> score) override;
   const std::vector<Call>& calls() const { return calls_; }
   // Names of the host methods that were found and called, in order.
   std::vector<std::string> methods_called() const;
@@ -117,4 +118,4 @@ class RecordingLog final : public Log {
   bool keep_ = true;
 };
 
-}  // namespace dusk::headless
+}  // namespace dusk::kit

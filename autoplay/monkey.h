@@ -5,10 +5,10 @@
 #include <ostream>
 #include <string>
 
-#include "hosts/headless/guide.h"
+#include "autoplay/guide.h"
 #include "hosts/headless/host.h"
 
-namespace dusk::headless {
+namespace dusk::autoplay {
 
 // What a soak run saw, for its summary.
 struct MonkeyReport {
@@ -35,4 +35,4 @@ MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed, 
 
 void print_report(const MonkeyReport& report, std::ostream& out);
 
-}  // namespace dusk::headless
+}  // namespace dusk::autoplay

@@ -1,4 +1,4 @@
-#include "hosts/headless/monkey.h"
+#include "autoplay/monkey.h"
 
 #include <algorithm>
 #include <random>
@@ -6,7 +6,7 @@
 
 #include "engine/scene/layer.h"
 
-namespace dusk::headless {
+namespace dusk::autoplay {
 
 namespace {
 
@@ -180,4 +180,4 @@ void print_report(const MonkeyReport& r, std::ostream& out) {
   out.flush();
 }
 
-}  // namespace dusk::headless
+}  // namespace dusk::autoplay

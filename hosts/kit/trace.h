@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dusk::headless {
+namespace dusk::kit {
 
 // Time-stamped lines "T KIND: TEXT", T in seconds with three decimals. Lines go to an
 // optional stream (flushed per line, so they interleave correctly with other output) and are
@@ -36,4 +36,4 @@ class Trace {
   std::vector<std::string> lines_;
 };
 
-}  // namespace dusk::headless
+}  // namespace dusk::kit

@@ -1,9 +1,11 @@
-#include "hosts/headless/recorders.h"
+#include "hosts/kit/recorders.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace dusk::headless {
+#include "hosts/android/java_methods.h"
+
+namespace dusk::kit {
 
 namespace {
 std::string volume_text(float v) {
@@ -78,14 +80,11 @@ bool RecordingStore::flush() {
   return inner_.flush();
 }
 
-bool RecordingHostBridge::call_static_void(std::string_view class_path, std::string_view method,
-                                           std::string_view signature, std::optional<std::int64_t> long_arg) {
-  const bool found = missing_.find(method) == missing_.end();
-  calls_.push_back({std::string(class_path), std::string(method), std::string(signature), long_arg, found});
-  std::string text = std::string(method) + " " + std::string(signature);
-  if (long_arg) text += " " + std::to_string(*long_arg);
-  text += found ? " found" : " missing";
-  trace_.emit("host", text);
+bool RecordingHostBridge::request(HostService service, std::optional<std::int64_t> score) {
+  const android::JavaMethod& m = android::java_method(service);
+  const bool found = missing_.find(std::string_view(m.name)) == missing_.end();
+  calls_.push_back({android::kHostActivityClass, m.name, m.signature, score, found});
+  trace_.emit("host", android::describe_java_call(service, score) + (found ? " found" : " missing"));
   return found;
 }
 
@@ -105,4 +104,4 @@ bool RecordingLog::contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
-}  // namespace dusk::headless
+}  // namespace dusk::kit

@@ -1,11 +1,13 @@
-#include "game/level/solver.h"
+#include "autoplay/solver.h"
 
 #include <cstdio>
 
 #include "game/level/search_layout.h"
 #include "game/menus/menu_places.h"
 
-namespace dusk::game {
+namespace dusk::autoplay {
+
+using namespace game;
 
 namespace {
 constexpr double kMenuSettle = 1.0;   // the play button has slid in
@@ -128,4 +130,4 @@ std::string level_script(const LevelRecord& record, bool win) {
   return out;
 }
 
-}  // namespace dusk::game
+}  // namespace dusk::autoplay

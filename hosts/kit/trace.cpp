@@ -1,8 +1,8 @@
-#include "hosts/headless/trace.h"
+#include "hosts/kit/trace.h"
 
 #include <cstdio>
 
-namespace dusk::headless {
+namespace dusk::kit {
 
 void Trace::emit(std::string_view kind, std::string_view text) {
   if (listener_) listener_(kind, text);
@@ -32,4 +32,4 @@ std::vector<std::string> Trace::texts(std::string_view kind) const {
   return out;
 }
 
-}  // namespace dusk::headless
+}  // namespace dusk::kit

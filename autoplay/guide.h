@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "game/app/screen.h"
 #include "hosts/headless/host.h"
 
-namespace dusk::headless {
+namespace dusk::autoplay {
+
+using headless::HeadlessHost;
 
 // What a soak has seen of the game: for every screen class, the states it was seen in.
 // Menus count once visited; a search level when won and when lost; a finale at its evidence
@@ -33,7 +36,7 @@ class Reach {
 // least-reached case and level, a search won (or left to time out), a finale solved or
 // failed, its evidence task done by the task's own solve touches. It aims at what `reach`
 // still lacks, so mixed with random input a soak gets to every screen and outcome.
-class Guide {
+class Guide final : private game::ScreenVisitor {
  public:
   // `reach` is updated after every move, so states a routine passes through count too.
   Guide(HeadlessHost& host, std::mt19937& rng, Reach& reach) : host_(host), rng_(rng), reach_(reach) {}
@@ -42,12 +45,18 @@ class Guide {
   void act();
 
  private:
+  // One routine per kind of screen; the help screen and anything else are left with Back.
+  void main_menu(game::HelloWorld& menu) override;
+  void case_selection(game::Case_screen& cases) override;
+  void level_selection(game::LevelSelection& levels) override;
+  void search(game::SearchScene& search) override;
+  void finale(game::FinaleScene& finale) override;
+  void other(game::Screen& screen) override;
+
   bool tap(Vec2 p);
   bool wait(double seconds);
   bool still_on(const Layer* layer) const { return host_.layer() == layer; }
   int pick_case(const Reach& reach);
-  void play_search(const Reach& reach);
-  void play_finale(const Reach& reach);
   bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(rng_) < percent; }
 
   HeadlessHost& host_;
@@ -56,4 +65,4 @@ class Guide {
   const Layer* layer_ = nullptr;  // the screen the running routine plays on
 };
 
-}  // namespace dusk::headless
+}  // namespace dusk::autoplay

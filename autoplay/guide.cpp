@@ -1,16 +1,16 @@
-#include "hosts/headless/guide.h"
+#include "autoplay/guide.h"
 
+#include "autoplay/solver.h"
 #include "game/app/progress.h"
 #include "game/finale/finale_scene.h"
 #include "game/level/level_records.h"
 #include "game/level/search_layout.h"
-#include "game/level/solver.h"
 #include "game/menus/case_selection.h"
 #include "game/menus/level_selection.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_places.h"
 
-namespace dusk::headless {
+namespace dusk::autoplay {
 
 namespace {
 
@@ -45,26 +45,41 @@ std::map<std::string, std::vector<std::string>> expected() {
   return e;
 }
 
+// The states a screen shows right now.
+class Observer final : public game::ScreenVisitor {
+ public:
+  explicit Observer(std::set<std::string>& states) : s_(states) {}
+  void search(game::SearchScene& search) override {
+    if (shown(search.solved_title)) s_.insert(kWon);
+    if (shown(search.failed_title)) s_.insert(kLost);
+  }
+  void finale(game::FinaleScene& f) override {
+    const game::Side criminal = f.record().criminal;
+    if (shown(f.evidence_panel)) s_.insert("evidence");
+    const bool criminal_picked = f.picked(criminal), other_picked = f.picked(game::other_side(criminal));
+    if (criminal_picked) s_.insert("picked the criminal");
+    if (other_picked) s_.insert("picked the other");
+    if ((criminal_picked || other_picked) && !f.task().next_solve_touch()) s_.insert("task done");
+    if (shown(f.solved_title)) s_.insert("solved");
+    if (shown(f.failed_title)) s_.insert("failed");
+  }
+
+ private:
+  std::set<std::string>& s_;
+};
+
+// Every running layer of the game is one of its screens.
+game::Screen* running_screen(HeadlessHost& host) { return dynamic_cast<game::Screen*>(host.layer()); }
+
 }  // namespace
 
 void Reach::observe(HeadlessHost& host) {
-  Layer* layer = host.layer();
-  if (!layer) return;
-  auto& s = states_[std::string(layer->class_name())];
+  game::Screen* screen = running_screen(host);
+  if (!screen) return;
+  auto& s = states_[std::string(screen->class_name())];
   s.insert(kVisited);
-  if (auto* f = dynamic_cast<game::FinaleScene*>(layer)) {
-    const game::Side criminal = f->record().criminal;
-    if (shown(f->evidence_panel)) s.insert("evidence");
-    const bool criminal_picked = f->picked(criminal), other_picked = f->picked(game::other_side(criminal));
-    if (criminal_picked) s.insert("picked the criminal");
-    if (other_picked) s.insert("picked the other");
-    if ((criminal_picked || other_picked) && !f->task().next_solve_touch()) s.insert("task done");
-    if (shown(f->solved_title)) s.insert("solved");
-    if (shown(f->failed_title)) s.insert("failed");
-  } else if (auto* search = dynamic_cast<game::SearchScene*>(layer)) {
-    if (shown(search->solved_title)) s.insert(kWon);
-    if (shown(search->failed_title)) s.insert(kLost);
-  }
+  Observer observer(s);
+  screen->accept(observer);
 }
 
 bool Reach::seen(const std::string& screen, const std::string& state) const {
@@ -120,67 +135,62 @@ int Guide::pick_case(const Reach& reach) {
 }
 
 void Guide::act() {
-  const Reach& reach = reach_;
-  Layer* layer = host_.layer();
-  if (!layer) return;
-  layer_ = layer;
-  const std::string_view name = layer->class_name();
-  if (name == "HelloWorld") {
-    // Now and then the help screen, so it is part of every soak.
-    if (!reach.seen("Description", kVisited) && chance(60)) {
-      auto& menu = dynamic_cast<game::HelloWorld&>(*layer);
-      tap(menu.help_button->position());
-      wait(1.5);
-      return;
-    }
-    tap(game::kPlayButtonPlace);
-    wait(4.5);
-    return;
-  }
-  if (name == "Case_screen") {
-    // Home now and then while this hour has not seen the menus.
-    if ((!reach.seen("HelloWorld", kVisited) || !reach.seen("Description", kVisited)) && chance(30)) {
-      tap(dynamic_cast<game::Case_screen&>(*layer).home_button->position());
-      wait(2.0);
-      return;
-    }
-    const int n = pick_case(reach);
-    tap(game::kCaseButtonPlaces[static_cast<std::size_t>(n - 1)]);
-    wait(2.5);
-    return;
-  }
-  for (int n = 1; n <= game::kCaseCount; ++n) {
-    if (name != game::kLevelFamilies[static_cast<std::size_t>(n - 1)].class_name) continue;
-    // The first open level still short of an outcome, else any open one.
-    std::vector<int> open, lacking;
-    for (int level = 1; level <= 3; ++level) {
-      if (level > 1 && host_.store().get_int(game::level_key(n, level - 1)) != 1) break;
-      open.push_back(level);
-      const bool done = level < 3
-                            ? reach.seen(search_class(n, level), kWon) && reach.seen(search_class(n, level), kLost)
-                            : reach.seen(finale_class(n), "solved") && reach.seen(finale_class(n), "failed");
-      if (!done) lacking.push_back(level);
-    }
-    const auto& from = lacking.empty() ? open : lacking;
-    const int level = !lacking.empty() && chance(70)
-                          ? lacking.front()
-                          : from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng_)];
-    tap(game::kLevelSelectionButtonPlaces[static_cast<std::size_t>(level - 1)]);
-    wait(0.1);
-    return;
-  }
-  if (dynamic_cast<game::FinaleScene*>(layer)) {
-    play_finale(reach);
-  } else if (dynamic_cast<game::SearchScene*>(layer)) {
-    play_search(reach);
-  } else {
-    host_.back();
-    host_.wait(1.0);
-  }
+  game::Screen* screen = running_screen(host_);
+  if (!screen) return;
+  layer_ = screen;
+  screen->accept(*this);
 }
 
-void Guide::play_search(const Reach& reach) {
-  auto& search = dynamic_cast<game::SearchScene&>(*host_.layer());
+void Guide::main_menu(game::HelloWorld& menu) {
+  // Now and then the help screen, so it is part of every soak.
+  if (!reach_.seen("Description", kVisited) && chance(60)) {
+    tap(menu.help_button->position());
+    wait(1.5);
+    return;
+  }
+  tap(game::kPlayButtonPlace);
+  wait(4.5);
+}
+
+void Guide::case_selection(game::Case_screen& cases) {
+  // Home now and then while this hour has not seen the menus.
+  if ((!reach_.seen("HelloWorld", kVisited) || !reach_.seen("Description", kVisited)) && chance(30)) {
+    tap(cases.home_button->position());
+    wait(2.0);
+    return;
+  }
+  const int n = pick_case(reach_);
+  tap(game::kCaseButtonPlaces[static_cast<std::size_t>(n - 1)]);
+  wait(2.5);
+}
+
+void Guide::level_selection(game::LevelSelection& levels) {
+  const int n = levels.case_number();
+  // The first open level still short of an outcome, else any open one.
+  std::vector<int> open, lacking;
+  for (int level = 1; level <= 3; ++level) {
+    if (level > 1 && host_.store().get_int(game::level_key(n, level - 1)) != 1) break;
+    open.push_back(level);
+    const bool done = level < 3
+                          ? reach_.seen(search_class(n, level), kWon) && reach_.seen(search_class(n, level), kLost)
+                          : reach_.seen(finale_class(n), "solved") && reach_.seen(finale_class(n), "failed");
+    if (!done) lacking.push_back(level);
+  }
+  const auto& from = lacking.empty() ? open : lacking;
+  const int level = !lacking.empty() && chance(70)
+                        ? lacking.front()
+                        : from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(rng_)];
+  tap(game::kLevelSelectionButtonPlaces[static_cast<std::size_t>(level - 1)]);
+  wait(0.1);
+}
+
+void Guide::other(game::Screen&) {
+  host_.back();
+  host_.wait(1.0);
+}
+
+void Guide::search(game::SearchScene& search) {
+  const Reach& reach = reach_;
   if (shown(search.solved_title) || shown(search.failed_title)) {
     tap(game::kLevelButtonPlace);
     wait(2.5);
@@ -190,13 +200,13 @@ void Guide::play_search(const Reach& reach) {
   // Time-outs cost two minutes each: only while this level has none yet, or rarely.
   const bool won = reach.seen(name, kWon), lost = reach.seen(name, kLost);
   const bool lose = !lost && (won || chance(50)) ? true : !won ? false : chance(5);
-  const game::PlayPlan plan = lose ? game::lose_plan() : game::win_plan(search.content());
-  for (const game::PlayStep& step : plan)
-    if (!(step.kind == game::PlayStep::Kind::kWait ? wait(step.seconds) : tap(step.point))) return;
+  const PlayPlan plan = lose ? lose_plan() : win_plan(search.content());
+  for (const PlayStep& step : plan)
+    if (!(step.kind == PlayStep::Kind::kWait ? wait(step.seconds) : tap(step.point))) return;
 }
 
-void Guide::play_finale(const Reach& reach) {
-  auto& f = dynamic_cast<game::FinaleScene&>(*host_.layer());
+void Guide::finale(game::FinaleScene& f) {
+  const Reach& reach = reach_;
   if (shown(f.solved_title) || shown(f.failed_title)) {
     tap(game::kLevelButtonPlace);
     wait(3.5);
@@ -206,8 +216,8 @@ void Guide::play_finale(const Reach& reach) {
   const game::Side criminal = f.record().criminal;
   if (!f.picked(game::Side::kLeft) && !f.picked(game::Side::kRight)) {
     if (!shown(f.evidence_panel)) {
-      for (const game::PlayStep& step : game::win_plan(f.content()))
-        if (!(step.kind == game::PlayStep::Kind::kWait ? wait(step.seconds) : tap(step.point))) return;
+      for (const PlayStep& step : win_plan(f.content()))
+        if (!(step.kind == PlayStep::Kind::kWait ? wait(step.seconds) : tap(step.point))) return;
     }
     // The panel at its bottom edge, the candidate near the bottom of its picture: away from
     // every task node, as a player taps them.
@@ -243,4 +253,4 @@ void Guide::play_finale(const Reach& reach) {
   }
 }
 
-}  // namespace dusk::headless
+}  // namespace dusk::autoplay
