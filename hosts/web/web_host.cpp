@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/resources/texture_cache.h"
 #include "engine/scene/layer.h"
 
 namespace dusk::web {
@@ -51,11 +52,19 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   SettingsStore& store = options_.replay ? static_cast<SettingsStore&>(*traced_store_) : *store_;
   session_ = std::make_unique<kit::GameSession>(
       Services{renderer, *audio, store, bridge_, *log, random_, options_.assets_dir});
-  if (trace_) {
-    session_->director().on_scene_changed = [this](Scene& s) {
+  session_->director().on_scene_changed = [this](Scene& s) {
+    ++openings_;
+    if (trace_)
       if (Layer* l = s.layer()) trace_->emit("scene", l->class_name());
-    };
-  }
+  };
+  // As on the phone: screens open without waiting for their images, which the engine's
+  // worker (a Web Worker here) decodes, and recently used ones stay within a budget.
+  session_->director().textures().set_decoding_thread(true);
+  session_->director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
+  // In WebGL glGetError waits for the GPU process: 30-40 ms on a sampled frame here, the
+  // worst frame of a whole playthrough. A release page asks only where no frame is watched:
+  // when the page is hidden and when a replay is over. A debug build still asks every frame.
+  if (renderer_.error_check_interval() > 1) renderer_.set_error_check_interval(0);
   session_->surface_created(width_, height_);
 }
 
@@ -97,6 +106,8 @@ bool WebHost::animation_frame(double now_ms) {
     if (player_->done()) {
       // The script is over: its last state stays on the canvas, unchanged.
       session_->director().draw_frame();
+      if (!replay_checked_) renderer_.report_gl_errors("the replay");
+      replay_checked_ = true;
       return true;
     }
     if (options_.replay_paced) {
@@ -158,6 +169,7 @@ void WebHost::back() {
 void WebHost::visibility(bool hidden) {
   if (options_.replay) return;  // a replay's life cycle is its script's
   if (hidden) {
+    renderer_.report_gl_errors("the last frames before the page was hidden");
     session_->enter_background();
   } else {
     session_->enter_foreground();
@@ -218,6 +230,8 @@ std::string WebHost::scene_name() const {
 
 const std::vector<std::uint8_t>& WebHost::read_frame() {
   if (!lost_) {
+    // A picture to compare is the whole screen, never one with its images still on the way.
+    session_->director().textures().finish_decoding();
     session_->director().draw_frame();
     pixels_ = gles2::read_pixels_top_down(width_, height_);
   } else {

@@ -75,6 +75,8 @@ class WebHost final : public kit::ReplayHost {
   // Draws the current state again and reads it back, RGBA rows from the top.
   const std::vector<std::uint8_t>& read_frame();
   const FrameStats& stats() const { return stats_; }
+  // How many screens have opened since start (a frame that opens one is told apart by it).
+  long openings() const { return openings_; }
   double game_time() const { return static_cast<double>(frame_count_) * kit::GameSession::kFrame; }
 
   // kit::ReplayHost
@@ -106,6 +108,8 @@ class WebHost final : public kit::ReplayHost {
   double last_ms_ = -1;
   double pending_ = 0;
   FrameStats stats_;
+  long openings_ = 0;
+  bool replay_checked_ = false;  // GL was asked for errors once the script was over
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -90,6 +90,8 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* dusk_web_read_frame() {
   return g_host ? g_host->read_frame().data() : nullptr;
 }
 
+EMSCRIPTEN_KEEPALIVE long dusk_web_openings() { return g_host ? g_host->openings() : 0; }
+
 // The page's frame figures as JSON.
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_stats() {
   if (!g_host) return hand_over("{}");

@@ -5,7 +5,7 @@
 // node tests/web/site_test.mjs
 import { execFileSync, spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { closeSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, symlinkSync, writeFileSync, ftruncateSync } from 'node:fs';
+import { closeSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, symlinkSync, writeFileSync, ftruncateSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -128,7 +128,7 @@ try {
     expect(list.version !== before, 'the version stayed');
     expect(readFileSync(join(site, 'sw.js'), 'utf8').includes(`"site":"${list.version}"`), 'the worker was not rewritten');
     expect(!list.files.some((f) => f.path === 'assets/click.mp3'), 'a removed sound is still listed');
-    expect(spawnSync('test', ['-e', join(site, 'assets', 'click.mp3')]).status !== 0, 'a removed sound is still in the folder');
+    expect(!existsSync(join(site, 'assets', 'click.mp3')), 'a removed sound is still in the folder');
     expect(readFileSync(join(site, 'assets', 'bg.png'), 'utf8') === 'BG2', 'a changed image was not copied');
   });
 

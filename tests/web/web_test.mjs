@@ -1,10 +1,10 @@
 // The browser build in Debian's headless Chromium, driven through playwright-core. Four
 // groups, each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden
-// page, WebGL context loss), `phone` (an emulated phone: turned upright and back, offline play
-// and updates of the offline copy, a level won by touch), `store` (progress kept over a reload,
-// two tabs saving side by side, damaged stored values) and `replay` (the playthrough's trace
-// in the page equals the headless one, host lines aside; odd scripts are refused as the
-// headless parser refuses them).
+// page, a server without isolation, WebGL context loss), `phone` (an emulated phone: turned
+// upright and back, offline play and updates of the offline copy, a level won by touch),
+// `store` (progress kept over a reload, two tabs saving side by side, damaged stored values)
+// and `replay` (the playthrough's trace in the page equals the headless one, host lines aside;
+// odd scripts are refused as the headless parser refuses them).
 //
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
 //      --replays DIR [--chromium PATH] [--only TEXT]
@@ -247,6 +247,28 @@ if (args.group === 'page') {
     expectTaps(p.lines, 2);
     noErrors(p);
     await p.close();
+  });
+
+  await check('a page served without cross-origin isolation says why it cannot start', async () => {
+    // The engine's decoding worker needs shared memory, which only an isolated page gets.
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    await context.route('**/*', async (route) => {
+      const response = await route.fetch();
+      const headers = { ...response.headers() };
+      delete headers['cross-origin-opener-policy'];
+      delete headers['cross-origin-embedder-policy'];
+      await route.fulfill({ response, headers });
+    });
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(url);
+    await page.waitForFunction(() => /isolate the page/.test(document.getElementById('status').textContent), null,
+                               { timeout: 20000 }).catch(() => {});
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    expect(/Cross-Origin-Opener-Policy: same-origin/.test(status), `the page says: ${status}`);
+    expect(lines.some((l) => l.startsWith('web: Dusk Ledger needs its server to isolate the page')), `console: ${lines.join(' | ')}`);
+    await context.close();
   });
 
   await check('after a WebGL context loss the same frame is drawn again', async () => {

@@ -5,7 +5,20 @@
 // Address options: ?replay (a replay page: virtual clock, in-memory store, trace),
 // ?replay=FILE (fetch a script beside the page and play it), &store=page (a replay on the
 // page's own localStorage, so its progress is kept), &pace=1 (one frame per animation frame,
-// each drawn, for measuring frame times), ?seed=N.
+// each drawn, for measuring frame times), &timing=1 (keep every animation frame's main-thread
+// time, for dusk.frames()), ?seed=N.
+
+// The engine decodes images on a worker thread, which shares the game's memory: browsers
+// allow that only in a page its server isolates from other origins.
+if (typeof window !== 'undefined' && !window.crossOriginIsolated) {
+  var kIsolation = 'Dusk Ledger needs its server to isolate the page (the headers ' +
+                   'Cross-Origin-Opener-Policy: same-origin and Cross-Origin-Embedder-Policy: require-corp; ' +
+                   'hosts/web/serve.mjs sends them)';
+  console.log('web: ' + kIsolation);
+  document.getElementById('status').textContent = kIsolation + '.';
+  document.getElementById('bar').style.display = 'none';
+  throw new Error(kIsolation);
+}
 
 // The game's files, as site.json (written by hosts/web/pack.mjs) lists them. They go into the
 // page's file system under /assets, where the game reads them by name, before the game starts.
@@ -203,6 +216,8 @@ Module.onRuntimeInitialized = function () {
   var replay = params.has('replay');
   var mode = !replay ? 0 : (params.get('store') === 'page' ? 2 : 1) | (params.get('pace') === '1' ? 4 : 0);
   var seed = Number(params.get('seed') || 1) >>> 0;
+  // Main-thread time of each animation frame and how many screens had opened by its end.
+  var timing = params.get('timing') === '1' ? { ms: [], openings: [] } : null;
   var loading = document.getElementById('loading');
 
   function surfaceSize() {
@@ -229,6 +244,14 @@ Module.onRuntimeInitialized = function () {
     store: function () { return UTF8ToString(_dusk_web_store()); },
     stats: function () { return JSON.parse(UTF8ToString(_dusk_web_stats())); },
     audio: function () { return Module.duskAudio.state(); },
+    // The frames timed so far (with &timing=1), and from now on only new ones.
+    frames: function () {
+      if (!timing) return null;
+      var out = { ms: timing.ms, openings: timing.openings };
+      timing.ms = [];
+      timing.openings = [];
+      return out;
+    },
     // Plays a replay script, text or bytes; resolves when it is over (a replay page only).
     replay: function (script) {
       var bytes = typeof script === 'string' ? new TextEncoder().encode(script) : script;
@@ -371,6 +394,7 @@ Module.onRuntimeInitialized = function () {
       window.requestAnimationFrame(frame);
       return;
     }
+    var t0 = timing ? performance.now() : 0;
     if (fitCanvas()) _dusk_web_resize(canvas.width, canvas.height);
     if (_dusk_web_frame(now) && readyResolve) {
       loading.className = 'gone';
@@ -378,6 +402,10 @@ Module.onRuntimeInitialized = function () {
       readyResolve = null;
     }
     window.requestAnimationFrame(frame);
+    if (timing) {
+      timing.ms.push(performance.now() - t0);
+      timing.openings.push(_dusk_web_openings());
+    }
   }
   window.requestAnimationFrame(frame);
 

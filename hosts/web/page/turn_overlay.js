@@ -7,7 +7,8 @@
 //
 // Only phones (a touch screen as the main pointer) are asked: a desktop window may be any shape.
 
-Module.duskTurn = (function () {
+// The script also runs in the image decoder's worker, which has no window: nothing to watch there.
+Module.duskTurn = typeof window === 'undefined' ? null : (function () {
   var upright = window.matchMedia('(orientation: portrait) and (pointer: coarse)');
   var card = null;
   var away = null;  // what the game was last told; null before the first report

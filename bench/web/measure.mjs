@@ -1,0 +1,158 @@
+// The browser build's figures, in Debian's Chromium (WebGL on SwiftShader), one browser for all:
+//  - a visit: bytes transferred before the main menu shows, and start to the first drawn frame
+//    (five fresh visits);
+//  - the whole playthrough paced at 60 Hz (one game frame per animation frame, each drawn):
+//    main-thread time of every frame, median / p99 / worst, and the worst frame around each
+//    screen opening against the median;
+//  - the busiest frame's captured quads drawn every animation frame by the game's renderer and
+//    by pixi.js, in interleaved rounds.
+// Main-thread time is each requestAnimationFrame callback's own duration. Prints the figures
+// and writes them as JSON for scripts/bench.
+//
+// node bench/web/measure.mjs --site DIR --quads-page DIR --capture DIR --pixi FILE --tools DIR
+//      [--replay FILE] [--rounds N] [--frames N] [--visits N] [--out FILE]
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { serve } from '../../hosts/web/serve.mjs';
+
+const args = { replay: 'scripts/replays/playthrough.txt', rounds: '5', frames: '600', visits: '5' };
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const need of ['site', 'quads-page', 'capture', 'pixi', 'tools']) {
+  if (!args[need]) {
+    console.error(`measure: --${need} is needed (see the head of bench/web/measure.mjs)`);
+    process.exit(2);
+  }
+}
+const here = dirname(fileURLToPath(import.meta.url));
+const { chromium } = createRequire(resolve(args.tools, 'package.json'))('playwright-core');
+
+// The comparison pages beside the game's page, under /bench/.
+const extra = {};
+for (const f of ['quads.html', 'pixi.html', 'frames.js']) extra[`/bench/${f}`] = join(here, f);
+for (const f of ['quads.js', 'quads.wasm', 'quads.worker.js']) extra[`/bench/${f}`] = join(args['quads-page'], f);
+for (const f of readdirSync(args.capture)) extra[`/bench/${f}`] = join(args.capture, f);
+extra['/bench/pixi.min.js'] = args.pixi;
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+});
+const { server, url } = await serve(args.site, 0, { extra });
+const viewport = { width: 1024, height: 768 };
+
+const sorted = (a) => [...a].sort((x, y) => x - y);
+const quantile = (s, q) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
+const median = (a) => quantile(sorted(a), 0.5);
+const round3 = (v) => Math.round(v * 1000) / 1000;
+const spread = (a) => ({ min: round3(Math.min(...a)), max: round3(Math.max(...a)), median: round3(median(a)), runs: a.map(round3) });
+const f2 = (v) => v.toFixed(2);
+const result = {};
+
+// ---- visits
+{
+  const first = [], ready = [], bytes = [], files = [];
+  for (let i = 0; i < Number(args.visits); ++i) {
+    const context = await browser.newContext({ viewport });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 120000 });
+    const v = await page.evaluate(async () => {
+      await window.dusk.ready;
+      const at = performance.now();
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+        .filter((e) => e.responseEnd <= at);
+      return { at, first: window.dusk.stats().first_frame_ms, files: entries.length,
+               bytes: entries.reduce((s, e) => s + e.transferSize, 0) };
+    });
+    first.push(v.first);
+    ready.push(v.at);
+    bytes.push(v.bytes / 1e6);
+    files.push(v.files);
+    await context.close();
+  }
+  result.visit = { first_frame_ms: spread(first), menu_ms: spread(ready), transferred_mb: spread(bytes), files: spread(files) };
+  console.log(`visit: ${f2(median(bytes))} MB transferred before the main menu (${files[0]} files; runs ${bytes.map(f2).join(', ')})`);
+  console.log(`visit: start to first drawn frame median ${median(first).toFixed(0)} ms (runs ${first.map((v) => v.toFixed(0)).join(', ')})`);
+}
+
+// ---- the playthrough, paced
+{
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  await page.goto(url + '?replay&pace=1&timing=1');
+  await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 120000 });
+  await page.evaluate(() => window.dusk.ready);
+  await page.evaluate(() => window.dusk.frames());  // the frames before the script are not its
+  const t0 = Date.now();
+  await page.evaluate((s) => window.dusk.replay(s), readFileSync(args.replay, 'utf8'));
+  const { ms, openings } = await page.evaluate(() => window.dusk.frames());
+  const stats = await page.evaluate(() => window.dusk.stats());
+  await context.close();
+  const s = sorted(ms);
+  // The frame that opens a screen and the three after it (its images arrive from the decoder).
+  const around = [];
+  const worstAround = [];
+  for (let i = 1; i < ms.length; ++i) {
+    if (openings[i] === openings[i - 1]) continue;
+    const slice = ms.slice(i, i + 4);
+    around.push(...slice);
+    worstAround.push(Math.max(...slice));
+  }
+  const med = quantile(s, 0.5);
+  result.playthrough = {
+    frames: ms.length, seconds: round3((Date.now() - t0) / 1000), median_ms: round3(med), p99_ms: round3(quantile(s, 0.99)),
+    worst_ms: round3(s[s.length - 1]), openings: worstAround.length, worst_opening_ms: round3(Math.max(...worstAround)),
+    median_opening_worst_ms: round3(median(worstAround)),
+    worst_opening_over_median: round3(Math.max(...worstAround) / med), game_busiest_ms: stats.busiest_frame_ms,
+    game_busiest_scene: stats.busiest_scene, game_mean_ms: stats.mean_frame_ms,
+  };
+  const p = result.playthrough;
+  console.log(`playthrough paced at 60 Hz: ${p.frames} frames in ${p.seconds.toFixed(0)} s; main thread per frame ` +
+              `median ${f2(p.median_ms)} ms, p99 ${f2(p.p99_ms)} ms, worst ${f2(p.worst_ms)} ms`);
+  console.log(`  ${p.openings} screen openings: worst frame around one ${f2(p.worst_opening_ms)} ms ` +
+              `(${f2(p.worst_opening_over_median)} x the median), median of their worst ${f2(p.median_opening_worst_ms)} ms`);
+  console.log(`  the game's own step (update + submission): mean ${p.game_mean_ms.toFixed(3)} ms, busiest ` +
+              `${f2(p.game_busiest_ms)} ms (${p.game_busiest_scene})`);
+}
+
+// ---- the captured busiest frame, the game's renderer against pixi.js
+{
+  const frames = Number(args.frames);
+  const ours = [], pixi = [], ratios = [];
+  async function round(page) {
+    const context = await browser.newContext({ viewport });
+    const p = await context.newPage();
+    const errors = [];
+    p.on('pageerror', (e) => errors.push(e.message));
+    await p.goto(url + 'bench/' + page);
+    await p.waitForFunction(() => window.bench && window.bench.ready, null, { timeout: 120000 }).catch(() => {});
+    const quads = await p.evaluate(() => window.bench.ready).catch((e) => { errors.push(e.message); return 0; });
+    if (errors.length) throw new Error(`${page}: ${errors.join(' | ')}`);
+    const ms = await p.evaluate((n) => window.bench.loop.take(n), frames);
+    await context.close();
+    return { quads, median: median(ms), p99: quantile(sorted(ms), 0.99) };
+  }
+  let quads = 0;
+  for (let r = 0; r < Number(args.rounds); ++r) {
+    // Alternating which goes first, so a drift in the machine's load favours neither.
+    const [a, b] = r % 2 ? [await round('pixi.html'), await round('quads.html')].reverse()
+                         : [await round('quads.html'), await round('pixi.html')];
+    ours.push(a.median);
+    pixi.push(b.median);
+    ratios.push(a.median / b.median);
+    quads = a.quads;
+    console.log(`  round ${r + 1}: game's renderer ${f2(a.median)} ms (p99 ${f2(a.p99)}), pixi.js ${f2(b.median)} ms ` +
+                `(p99 ${f2(b.p99)}): ${f2(a.median / b.median)} x`);
+  }
+  result.quads = { quads, frames, ours_ms: spread(ours), pixi_ms: spread(pixi), ratio: spread(ratios), ratio_median: round3(median(ratios)) };
+  console.log(`captured busiest frame (${quads} quads), main thread per frame, medians of ${frames} frames: ` +
+              `game's renderer ${f2(median(ours))} ms, pixi.js ${f2(median(pixi))} ms, ratio ${f2(median(ratios))} x ` +
+              `(${f2(Math.min(...ratios))}-${f2(Math.max(...ratios))} over ${ratios.length} rounds)`);
+}
+
+await browser.close();
+server.close();
+if (args.out) writeFileSync(args.out, JSON.stringify(result, null, 1) + '\n');
