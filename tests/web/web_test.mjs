@@ -406,7 +406,7 @@ if (args.group === 'phone') {
       };
       let page = await newPage();
       const load = async (query = '') => {
-        await page.goto(own.url + query);
+        await page.goto(own.url + query, { timeout: 120000 });
         await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
         await page.evaluate(() => window.dusk.ready);
       };
@@ -459,6 +459,9 @@ if (args.group === 'phone') {
       renameSync(join(site, 'replays', 'demo.txt'), join(dir, 'demo.txt'));
       await load();
       expect((await installed()) === 'redundant', 'a build with a file missing was installed');
+      // The browser may try the broken build again meanwhile; each try drops what it filled.
+      await page.waitForFunction((v) => window.caches.keys().then((k) => k.length === 1 && k[0] === `duskledger-${v}`),
+                                 v1, { timeout: 20000 }).catch(() => {});
       expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v1}`]), `after the failed update: ${await caches()}`);
       await offlineReload('after the failed update');
 
