@@ -8,7 +8,10 @@
 #include <iterator>
 
 #include "assets/manifest.h"
+#include "engine/resources/atlas.h"
+#include "engine/resources/image.h"
 #include "engine/resources/plist.h"
+#include "engine/resources/read_file.h"
 
 namespace dusk::assets {
 namespace {
@@ -88,6 +91,33 @@ void check_image(const AssetEntry& e, const fs::path& path, std::vector<AssetPro
   }
 }
 
+// The atlas is optional, but one that is there must be usable: else the game quietly draws
+// every image from its loose file and nobody learns the atlas is dead.
+void check_atlas(const fs::path& dir, std::vector<AssetProblem>* out) {
+  const std::string name = "atlas.index";
+  std::error_code ec;
+  if (fs::symlink_status(dir / name, ec).type() == fs::file_type::not_found) return;
+  std::string text, why;
+  if (read_regular_file((dir / name).string(), std::size_t{1} << 20, &text, &why) != ReadStatus::kOk) {
+    out->push_back({name, AssetProblemKind::kUnreadable, why});
+    return;
+  }
+  const std::optional<AtlasIndex> index = parse_atlas_index(text, &why);
+  if (!index) {
+    out->push_back({name, AssetProblemKind::kUnreadable, why});
+    return;
+  }
+  for (const AtlasPage& page : index->pages) {
+    int w = 0, h = 0;
+    if (!read_png_size((dir / page.file).string(), &w, &h, &why))
+      out->push_back({page.file, AssetProblemKind::kUnreadable, "atlas page: " + why});
+    else if (w != page.width || h != page.height)
+      out->push_back({page.file, AssetProblemKind::kUnreadable,
+                      "atlas page of " + std::to_string(w) + "x" + std::to_string(h) + ", not " +
+                          std::to_string(page.width) + "x" + std::to_string(page.height)});
+  }
+}
+
 }  // namespace
 
 std::vector<AssetProblem> check_assets(const fs::path& dir) {
@@ -116,6 +146,7 @@ std::vector<AssetProblem> check_assets(const fs::path& dir) {
     }
     if (!trouble.empty()) problems.push_back({e.name, AssetProblemKind::kUnreadable, trouble});
   }
+  check_atlas(dir, &problems);
   return problems;
 }
 

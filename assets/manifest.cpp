@@ -316,19 +316,40 @@ int fit_inside(float c, int limit) {
 // search picture, so the picture a player searches ends at y 652.
 constexpr int kPictureTop = 710 - 116 / 2;
 
-// Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
-// to an edge of the picture that part of it would be lost.
-void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
-  std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
-  *w = std::min(44 + static_cast<int>(seed % 45), fit_inside(at.x, kScreenWidth));
-  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), fit_inside(at.y, kPictureTop));
-}
-
-// Decoys: 30-50 px wide (the rightmost decoy point is 26 px from the edge), 30-60 px high.
+// Decoys: 20-32 px each way, smaller than any hidden object they may lie on.
+constexpr int kDecoyMax = 32;
 void decoy_size(int k, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(7000 + k));
-  *w = 30 + static_cast<int>(seed % 21);
-  *h = 30 + static_cast<int>((seed >> 8) % 31);
+  *w = 20 + static_cast<int>(seed % (kDecoyMax - 19));
+  *h = 20 + static_cast<int>((seed >> 8) % (kDecoyMax - 19));
+}
+
+// The largest share of a w x h object at `at` that a decoy of the largest size hides from any
+// decoy point.
+float worst_decoy_cover(DesignPoint at, int w, int h) {
+  float worst = 0;
+  for (const Vec2& p : game::kDecoyPoints) {
+    const float across = std::min(p.x, at.x) + (kDecoyMax + w) / 2.0f - std::max(p.x, at.x);
+    const float down = std::min(p.y, at.y) + (kDecoyMax + h) / 2.0f - std::max(p.y, at.y);
+    const float ow = std::min({across, static_cast<float>(kDecoyMax), static_cast<float>(w)});
+    const float oh = std::min({down, static_cast<float>(kDecoyMax), static_cast<float>(h)});
+    if (ow > 0 && oh > 0) worst = std::max(worst, ow * oh / (static_cast<float>(w) * h));
+  }
+  return worst;
+}
+
+// Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
+// to an edge of the picture that part of it would be lost, and widened where a decoy point
+// lies so near that a decoy could hide more than a third of it.
+void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
+  std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
+  const int max_w = fit_inside(at.x, kScreenWidth), max_h = fit_inside(at.y, kPictureTop);
+  *w = std::min(44 + static_cast<int>(seed % 45), max_w);
+  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), max_h);
+  while (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && (*w < max_w || *h < max_h)) {
+    if (*w < max_w) ++*w;
+    if (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && *h < max_h) ++*h;
+  }
 }
 
 std::vector<AssetEntry> build_manifest() {

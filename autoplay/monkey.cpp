@@ -103,14 +103,16 @@ MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed, 
   };
   if (Scene* s = d.running_scene(); s && s->layer()) ++report.scenes[std::string(s->layer()->class_name())];
 
-  std::size_t effects_seen = 0, keys_seen = 0;
+  host.keep_records(false);
+  host.audio().set_keep(true);
+  host.recording_store().set_keep(true);
   Monkey monkey(host, seed);
   std::mt19937 guide_rng(seed ^ 0x9e3779b9u);
   Reach reach;
   Guide guide(host, guide_rng, reach);
   const double start = host.now();
   double hour_start = start;
-  while (host.now() - start < seconds) {
+  while (host.now() - start < seconds && !host.stopped()) {
     if (host.now() - hour_start >= kHour) {
       report.hours.push_back(reach);
       reach = Reach{};
@@ -127,21 +129,17 @@ MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed, 
     if (Scene* s = d.running_scene()) report.peak_live_nodes = std::max(report.peak_live_nodes, count_nodes(*s));
     report.peak_textures = std::max(report.peak_textures, host.renderer().live_textures());
 
-    const auto& events = host.audio().events();
-    for (; effects_seen < events.size(); ++effects_seen) {
-      const auto& e = events[effects_seen];
+    for (const auto& e : host.audio().events()) {
       if (e.what != "effect") continue;
       if (e.file == "findclue.mp3") ++report.finds;
       if (e.file == "lockupsound.mp3") ++report.arrests;
     }
     host.audio().clear();
-    effects_seen = 0;
-    const auto& calls = host.store_writes();
-    for (; keys_seen < calls.size(); ++keys_seen) {
-      const std::string& k = calls[keys_seen];
+    for (const std::string& k : host.store_writes()) {
       if (k.starts_with("level")) ++report.levels_won;
       if (k.starts_with("case")) ++report.cases_solved;
     }
+    host.recording_store().clear();
   }
   if (host.now() > hour_start || report.hours.empty()) report.hours.push_back(reach);
   report.game_seconds = host.now() - start;

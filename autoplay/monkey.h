@@ -31,6 +31,8 @@ struct MonkeyReport {
 // surface re-creation, with random waits between them. Deterministic for a seed.
 // `guided` mixes in the solver's moves (see Guide), so the run reaches every screen, every
 // search outcome and every finale state, both verdicts included.
+// Hours of play must not pile up records: the host keeps none from here on, but the sounds
+// and store writes the report counts, and those only until they are counted.
 MonkeyReport run_monkey(HeadlessHost& host, double seconds, std::uint32_t seed, bool guided = false);
 
 void print_report(const MonkeyReport& report, std::ostream& out);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,7 +201,8 @@ extern "C" char** environ;
 
 // Runs `duskledger --headless` on one replay file as a player would from a shell, its trace
 // going to /dev/null; returns false when the command could not start or did not exit 0.
-bool run_headless_command(const std::string& replay) {
+// `cpu_seconds`, when given, gets the process's user and system time.
+bool run_headless_command(const std::string& replay, double* cpu_seconds = nullptr) {
   const std::string assets = DUSK_ASSETS_DIR;
   const char* argv[] = {DUSK_CLI_PATH, "--headless", "--assets", assets.c_str(), "--replay", replay.c_str(), nullptr};
   posix_spawn_file_actions_t io;
@@ -212,7 +214,13 @@ bool run_headless_command(const std::string& replay) {
   posix_spawn_file_actions_destroy(&io);
   if (err != 0) return false;
   int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  struct rusage usage {};
+  const bool ok = wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (cpu_seconds) {
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    *cpu_seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  }
+  return ok;
 }
 
 // The whole playthrough through the real command: process start, loading and trace output
@@ -233,18 +241,22 @@ void BM_HeadlessCommandPlaythrough(benchmark::State& state) {
     game_seconds = host.now();
     game::reset_progress();
   }
-  double wall_seconds = 0;
+  double wall_seconds = 0, cpu_seconds = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    if (!run_headless_command(replay)) {
+    double cpu = 0;
+    if (!run_headless_command(replay, &cpu)) {
       state.SkipWithError("duskledger --headless did not finish the playthrough");
       return;
     }
     const double dt = seconds_since(t0);
     state.SetIterationTime(dt);
     wall_seconds += dt;
+    cpu_seconds += cpu;
   }
   if (wall_seconds > 0) state.counters["x_real_time"] = game_seconds * state.iterations() / wall_seconds;
+  // CPU time (the command's user and system time) is what a loaded machine moves least.
+  if (cpu_seconds > 0) state.counters["x_cpu_time"] = game_seconds * state.iterations() / cpu_seconds;
 }
 BENCHMARK(BM_HeadlessCommandPlaythrough)
     ->UseManualTime()

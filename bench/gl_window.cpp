@@ -2,6 +2,10 @@
 
 #include "engine/gles2/gl.h"
 
+#include <cstdlib>
+
+#include "hosts/desktop/gles2_context.h"
+
 namespace dusk::bench {
 
 namespace {
@@ -21,10 +25,47 @@ void present_game_frame() {
   glFinish();
 }
 
-SdlRendererWindow::SdlRendererWindow(int width, int height) {
+bool use_x11_video(std::string* error) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') {
+    *error = "no X display (run under xvfb-run)";
+    return false;
+  }
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  return init_video(error);
+}
+
+ShownGlWindow::ShownGlWindow(int x, int width, int height) {
   if (!init_video(&error_)) return;
-  window_ = SDL_CreateWindow("dusk bench sdl", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  desktop::request_gles2_context();
+  window_ = SDL_CreateWindow("dusk bench", x, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!window_) {
+    error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
+    return;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error_ = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+    return;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  SDL_GL_SetSwapInterval(0);
+}
+
+ShownGlWindow::~ShownGlWindow() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+SdlRendererWindow::SdlRendererWindow(int width, int height, int shown_at_x) {
+  if (!init_video(&error_)) return;
+  const bool shown = shown_at_x >= 0;
+  window_ = SDL_CreateWindow("dusk bench sdl", shown ? shown_at_x : SDL_WINDOWPOS_UNDEFINED, shown ? 0 : SDL_WINDOWPOS_UNDEFINED,
+                             width, height, SDL_WINDOW_OPENGL | (shown ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN));
   if (!window_) {
     error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return;
@@ -41,6 +82,7 @@ SdlRendererWindow::SdlRendererWindow(int width, int height) {
     error_ = std::string("SDL_CreateRenderer: ") + SDL_GetError();
     return;
   }
+  context_ = SDL_GL_GetCurrentContext();  // SDL's renderer leaves its new context current
   batching_ = SDL_GetHintBoolean(SDL_HINT_RENDER_BATCHING, SDL_FALSE) == SDL_TRUE;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) driver_ = info.name;
@@ -49,6 +91,10 @@ SdlRendererWindow::SdlRendererWindow(int width, int height) {
 SdlRendererWindow::~SdlRendererWindow() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlRendererWindow::make_current() {
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
 void SdlRendererWindow::present_and_wait() {

@@ -15,7 +15,8 @@ inline constexpr int kWindowW = 1024, kWindowH = 768;
 
 class SdlRendererWindow {
  public:
-  SdlRendererWindow(int width, int height);
+  // Hidden, or shown at (shown_at_x, 0) when that is 0 or more (on an X display: a real swap).
+  SdlRendererWindow(int width, int height, int shown_at_x = -1);
   ~SdlRendererWindow();
   SdlRendererWindow(const SdlRendererWindow&) = delete;
   SdlRendererWindow& operator=(const SdlRendererWindow&) = delete;
@@ -28,15 +29,43 @@ class SdlRendererWindow {
   // Whether SDL took the batching hint when it made the renderer (it is off by default once a
   // driver is named).
   bool batching() const { return batching_; }
+  // Makes SDL's context current, as the game's make_current does for its own: SDL would
+  // otherwise switch contexts inside its first call of a frame, and time that as drawing.
+  void make_current();
   void present_and_wait();
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  SDL_GLContext context_ = nullptr;  // the one SDL's renderer made for itself
   std::string driver_;
   bool batching_ = false;
   std::string error_;
 };
+
+// A window shown at (x, 0) of an X display with an OpenGL ES 2.0 context of its own, no vsync:
+// what the game's window is on a desktop, for timing frames up to a real swap.
+class ShownGlWindow {
+ public:
+  ShownGlWindow(int x, int width, int height);
+  ~ShownGlWindow();
+  ShownGlWindow(const ShownGlWindow&) = delete;
+  ShownGlWindow& operator=(const ShownGlWindow&) = delete;
+  bool ok() const { return context_ != nullptr; }
+  const std::string& error() const { return error_; }
+  void make_current() { SDL_GL_MakeCurrent(window_, context_); }
+  void swap() { SDL_GL_SwapWindow(window_); }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::string error_;
+};
+
+// Starts SDL's video on its X11 driver with EGL contexts (as the desktop game runs under X),
+// whatever SDL_VIDEODRIVER says; false, with the reason, when there is no X display. Call
+// before any window is made.
+bool use_x11_video(std::string* error);
 
 // Made on first use and kept to the end of the process: tearing a context down at exit
 // unloads Mesa while other GL objects may still be around.

@@ -5,8 +5,9 @@
 // What each side's timed part holds ("submit"):
 //   GLES2: begin_frame (clear, program, projection), draw() of every quad (vertices and runs
 //          of one texture and blend), end_frame (one vertex upload, a bind and a draw per run).
-//   SDL2:  clear, colour/alpha/blend modulation and SDL_RenderCopyExF per quad, then
-//          SDL_RenderFlush, which hands the batched copies to GL.
+//   SDL2:  clear, one SDL_RenderGeometry per run (texture and blend mode), then
+//          SDL_RenderFlush, which hands the batched geometry to GL; its context is made
+//          current before the timed part, as ours is.
 //   SFML:  clear, six vertices per quad into one array, then one RenderTarget::draw per run
 //          (texture and blend states); SFML's draws go to GL at once, so the frame is submitted
 //          when the last returns: display() is not timed, like the others' present.
@@ -38,14 +39,6 @@ bench::SfmlWindow* sfml_ready(benchmark::State& state) {
 }
 
 // The game's picture of `frame`, read back from its window.
-std::vector<std::uint8_t> gles2_picture(bench::Gles2Replay& gles2) {
-  bench::game_window().make_current();
-  gles2.draw_frame();
-  auto pixels = gles2::read_pixels_top_down(bench::kWindowW, bench::kWindowH);
-  bench::present_game_frame();
-  return pixels;
-}
-
 std::vector<std::uint8_t> sfml_picture(bench::SfmlWindow& w, bench::SfmlReplay& sfml) {
   w.activate();
   sfml.draw_frame();
@@ -108,7 +101,7 @@ void BM_SameSprites_Peers(benchmark::State& state, bench::FrameSource source, bo
   bench::SfmlReplay sfml(frame, sf->window(), bench::kWindowH);
   sf->deactivate();
 
-  const auto ours = gles2_picture(gles2);
+  const auto ours = bench::gles2_picture(gles2);
   sdl.draw_frame();
   const bench::PictureDiff sdl_diff = bench::compare_pictures(ours, sdl.read_pixels(bench::kWindowW, bench::kWindowH));
   sdl_window.present_and_wait();

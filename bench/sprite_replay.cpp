@@ -1,9 +1,7 @@
 #include "bench/sprite_replay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <unordered_map>
 
 #include "bench/busiest_frame.h"
@@ -128,36 +126,6 @@ void Gles2Replay::draw_frame() {
 
 // ---- SDL2
 
-SdlCopy to_sdl_copy(const DrawQuad& q, SDL_Texture* texture, int tex_w, int tex_h, int window_h) {
-  // Corners bottom left, bottom right, top left, top right in design space (y up); the
-  // window is the design size, so only y turns over.
-  const auto flip_y = [window_h](Vec2 p) { return Vec2{p.x, static_cast<float>(window_h) - p.y}; };
-  const Vec2 bl = flip_y(q.pos[0]), br = flip_y(q.pos[1]), tl = flip_y(q.pos[2]), tr = flip_y(q.pos[3]);
-  const float ax = br.x - bl.x, ay = br.y - bl.y;  // along the bottom edge
-  const float ux = tl.x - bl.x, uy = tl.y - bl.y;  // up the left edge
-  const float w = std::hypot(ax, ay), h = std::hypot(ux, uy);
-  const Vec2 c{(bl.x + br.x + tl.x + tr.x) / 4, (bl.y + br.y + tl.y + tr.y) / 4};
-  SdlCopy out;
-  out.texture = texture;
-  out.dst = {c.x - w / 2, c.y - h / 2, w, h};
-  out.angle = std::atan2(ay, ax) * 180.0 / std::numbers::pi;
-  // In a y-down window "up" has a negative cross product with "along"; positive is a mirror.
-  int flip = ax * uy - ay * ux > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-  if (q.uv[0].x > q.uv[1].x) flip ^= SDL_FLIP_HORIZONTAL;
-  if (q.uv[2].y > q.uv[0].y) flip ^= SDL_FLIP_VERTICAL;
-  out.flip = static_cast<SDL_RendererFlip>(flip);
-  const float u0 = std::min(q.uv[0].x, q.uv[1].x), u1 = std::max(q.uv[0].x, q.uv[1].x);
-  const float v0 = std::min(q.uv[0].y, q.uv[2].y), v1 = std::max(q.uv[0].y, q.uv[2].y);
-  const auto px = [](float f, int size) { return static_cast<int>(std::lround(f * static_cast<float>(size))); };
-  out.src = {px(u0, tex_w), px(v0, tex_h), std::max(1, px(u1 - u0, tex_w)), std::max(1, px(v1 - v0, tex_h))};
-  out.r = q.r;
-  out.g = q.g;
-  out.b = q.b;
-  out.a = q.a;
-  out.blend = q.blend == BlendMode::kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-  return out;
-}
-
 namespace {
 SDL_Texture* make_sdl_texture(SDL_Renderer* r, int w, int h, const std::uint8_t* rgba) {
   SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -176,11 +144,20 @@ SdlReplay::SdlReplay(const SpriteFrame& frame, SDL_Renderer* renderer, int windo
   const std::uint8_t white[4] = {255, 255, 255, 255};
   textures_.push_back(make_sdl_texture(renderer_, 1, 1, white));
   for (const DrawQuad& q : frame.quads) {
-    if (q.texture == 0) {
-      copies_.push_back(to_sdl_copy(q, textures_.back(), 1, 1, window_h));
-    } else {
-      const auto& t = frame.textures[q.texture - 1];
-      copies_.push_back(to_sdl_copy(q, textures_[q.texture - 1], t.width, t.height, window_h));
+    SDL_Texture* texture = q.texture == 0 ? textures_.back() : textures_[q.texture - 1];
+    const SDL_BlendMode blend = q.blend == BlendMode::kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const int quad = static_cast<int>(vertices_.size() / 4);
+    if (runs_.empty() || runs_.back().texture != texture || runs_.back().blend != blend)
+      runs_.push_back({texture, blend, quad, 0});
+    Run& run = runs_.back();
+    const int v = (quad - run.first_quad) * 4;
+    for (int i : {v, v + 1, v + 2, v + 2, v + 1, v + 3}) indices_.push_back(i);
+    ++run.quad_count;
+    // The window is the design size, so only y turns over (design space is y up, SDL's y down).
+    for (int i = 0; i < 4; ++i) {
+      vertices_.push_back(SDL_Vertex{{q.pos[i].x, static_cast<float>(window_h) - q.pos[i].y},
+                                     {q.r, q.g, q.b, q.a},
+                                     {q.uv[i].x, q.uv[i].y}});
     }
   }
 }
@@ -193,11 +170,10 @@ SdlReplay::~SdlReplay() {
 void SdlReplay::draw_frame() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  for (const SdlCopy& c : copies_) {
-    SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(c.texture, c.a);
-    SDL_SetTextureBlendMode(c.texture, c.blend);
-    SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
+  for (const Run& r : runs_) {
+    SDL_SetTextureBlendMode(r.texture, r.blend);
+    SDL_RenderGeometry(renderer_, r.texture, &vertices_[static_cast<std::size_t>(r.first_quad) * 4], r.quad_count * 4,
+                       &indices_[static_cast<std::size_t>(r.first_quad) * 6], r.quad_count * 6);
   }
   SDL_RenderFlush(renderer_);
 }
@@ -218,9 +194,18 @@ double timed_frame(Gles2Replay& replay, bool finish) {
   return t;
 }
 
+std::vector<std::uint8_t> gles2_picture(Gles2Replay& replay) {
+  game_window().make_current();
+  replay.draw_frame();
+  auto pixels = gles2::read_pixels_top_down(kWindowW, kWindowH);
+  present_game_frame();
+  return pixels;
+}
+
 double timed_frame(SdlReplay& replay, SdlRendererWindow& window, bool finish) {
+  window.make_current();
   const auto t0 = Clock::now();
-  replay.draw_frame();  // SDL makes its own context current
+  replay.draw_frame();
   if (finish) gl_finish();
   const double t = seconds_since(t0);
   window.present_and_wait();

@@ -54,6 +54,7 @@ class Gles2Replay {
   ~Gles2Replay();
   void draw_frame();
   const gles2::Gles2Renderer& renderer() const { return renderer_; }
+  gles2::Gles2Renderer& renderer() { return renderer_; }
   std::size_t quads() const { return quads_.size(); }
   std::size_t textures() const { return ids_.size(); }
   void clear_quads() { quads_.clear(); }
@@ -68,21 +69,9 @@ class Gles2Replay {
   std::vector<DrawQuad> quads_;
 };
 
-// One quad as SDL_RenderCopyEx wants it: a source rectangle, a destination rectangle in
-// window pixels (y down) rotated about its centre, a flip, colour and alpha modulation.
-struct SdlCopy {
-  SDL_Texture* texture = nullptr;
-  SDL_Rect src{};
-  SDL_FRect dst{};
-  double angle = 0;
-  SDL_RendererFlip flip = SDL_FLIP_NONE;
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-};
-SdlCopy to_sdl_copy(const DrawQuad& q, SDL_Texture* texture, int tex_w, int tex_h, int window_h);
-
-// The frame on SDL2's renderer, one SDL_RenderCopyEx per quad, handed to GL by
-// SDL_RenderFlush (the submission the game's renderer makes at the end of its frame).
+// The frame on SDL2's renderer at its best: one SDL_RenderGeometry per run of quads with one
+// texture and blend mode (the runs the game's renderer draws), the vertices built once, handed
+// to GL by SDL_RenderFlush (the submission the game's renderer makes at the end of its frame).
 class SdlReplay {
  public:
   SdlReplay(const SpriteFrame& frame, SDL_Renderer* renderer, int window_h);
@@ -90,12 +79,20 @@ class SdlReplay {
   void draw_frame();
   // The frame just drawn, top-down RGBA; call before presenting.
   std::vector<std::uint8_t> read_pixels(int width, int height) const;
-  std::size_t quads() const { return copies_.size(); }
+  std::size_t quads() const { return vertices_.size() / 4; }
+  std::size_t draw_calls() const { return runs_.size(); }
 
  private:
+  struct Run {
+    SDL_Texture* texture;
+    SDL_BlendMode blend;
+    int first_quad, quad_count;
+  };
   SDL_Renderer* renderer_;
   std::vector<SDL_Texture*> textures_;
-  std::vector<SdlCopy> copies_;
+  std::vector<SDL_Vertex> vertices_;  // four corners a quad, in the game's corner order
+  std::vector<int> indices_;          // two triangles a quad, counted from its run's first vertex
+  std::vector<Run> runs_;
 };
 
 class SdlRendererWindow;
@@ -104,6 +101,9 @@ class SdlRendererWindow;
 // handed to GL (or after glFinish, with `finish`); presenting and waiting for the rasteriser
 // follow untimed. Seconds.
 double timed_frame(Gles2Replay& replay, bool finish);
+// The frame drawn once on the game's context and read back (top-down RGBA), then presented.
+// The context is made current first: SDL's calls leave its own current.
+std::vector<std::uint8_t> gles2_picture(Gles2Replay& replay);
 double timed_frame(SdlReplay& replay, SdlRendererWindow& window, bool finish);
 
 }  // namespace dusk::bench

@@ -1,6 +1,6 @@
 // The busiest frame's sprites through the game's GLES2 renderer and through SDL2's own
-// renderer (SDL_RenderCopyEx per quad, opengles2 driver) on the same kind of offscreen
-// window, under Mesa's llvmpipe.
+// renderer at its best (one SDL_RenderGeometry per run of one texture and blend mode,
+// opengles2 driver) on the same kind of offscreen window, under Mesa's llvmpipe.
 //
 // Timing is manual, per frame. "submit" times the frame's calls up to the hand-over to GL
 // (the game renderer's end_frame, SDL_RenderFlush); presenting and glFinish run between
@@ -63,6 +63,45 @@ BENCHMARK_CAPTURE(BM_SameSprites_Gles2, clear_only, Gles2Variant::kClearOnly)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The renderer's pixel savings (opaque quads unblended, no clear under a covering quad) must
+// leave every pixel of the captured frames as it was. Each
+// iteration draws the frame with the savings and without and compares the read-backs; the
+// time is the pair's, the counters say what the savings did.
+void BM_PixelSavings_SamePicture(benchmark::State& state, bench::FrameSource source) {
+  std::string error;
+  const bench::SpriteFrame& frame = source(&error);
+  if (frame.quads.empty() || !bench::use_game_context(&error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  bench::QuietLog log;
+  bench::Gles2Replay replay(frame, log);
+  gles2::Gles2Renderer& renderer = replay.renderer();
+  const auto draw = [&](gles2::PixelSavings savings) {
+    renderer.set_pixel_savings(savings);
+    return bench::gles2_picture(replay);
+  };
+  bench::PictureDiff worst;
+  gles2::RenderStats stats;
+  for (auto _ : state) {
+    const auto with = draw(gles2::PixelSavings{});
+    stats = renderer.last_frame_stats();
+    const auto without = draw(gles2::PixelSavings{false, false});
+    // Exact, alpha included: nothing else differs between the two frames.
+    bench::PictureDiff d = bench::compare_pictures(with, without);
+    if (with != without && d.differing_pixels == 0) d.differing_pixels = 1;
+    if (d.differing_pixels > worst.differing_pixels) worst = d;
+  }
+  state.counters["diff_pixels"] = static_cast<double>(worst.differing_pixels);
+  state.counters["max_diff"] = worst.max_channel_diff;
+  state.counters["unblended"] = stats.unblended_quads;
+  state.counters["clear_skipped"] = stats.clear_skipped;
+  state.counters["draw_calls"] = stats.draw_calls;
+  if (worst.differing_pixels > 0) state.SkipWithError(("the savings changed the picture: " + bench::describe(worst)).c_str());
+}
+BENCHMARK_CAPTURE(BM_PixelSavings_SamePicture, busiest, bench::busiest_sprites)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PixelSavings_SamePicture, worst_whole_frame, bench::worst_whole_frame_sprites)->Iterations(3);
+
 bench::SdlRendererWindow* sdl_ready(benchmark::State& state) {
   bench::SdlRendererWindow& w = bench::sdl_renderer_window();
   if (!w.ok()) {
@@ -118,9 +157,7 @@ void BM_SameSprites_Gles2OverSdl(benchmark::State& state, bench::FrameSource sou
   bench::SdlReplay sdl(frame, w->renderer(), bench::kWindowH);
 
   // Both must draw the same picture, or the times compare different work.
-  gles2.draw_frame();
-  const auto ours = gles2::read_pixels_top_down(bench::kWindowW, bench::kWindowH);
-  bench::present_game_frame();
+  const auto ours = bench::gles2_picture(gles2);
   sdl.draw_frame();
   const bench::PictureDiff diff = bench::compare_pictures(ours, sdl.read_pixels(bench::kWindowW, bench::kWindowH));
   w->present_and_wait();

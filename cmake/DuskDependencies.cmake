@@ -45,11 +45,32 @@ elseif(NOT ANDROID)
   if(NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
     set(ENV{JAVA_HOME} /usr/lib/jvm/java-17-openjdk-amd64)
   endif()
-  find_package(JNI COMPONENTS JVM)
+  if(CMAKE_CROSSCOMPILING)
+    # The JDK's headers serve any Linux target: jni.h is architecture-free and jni_md.h picks
+    # jlong's type by _LP64. The library never links libjvm (the JVM that loads it provides
+    # JNIEnv), so the build machine's JDK is enough to build it for ARM.
+    find_path(JNI_INCLUDE_DIR jni.h PATHS $ENV{JAVA_HOME}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(JNI_INCLUDE_DIR AND EXISTS ${JNI_INCLUDE_DIR}/linux/jni_md.h)
+      set(JNI_FOUND TRUE)
+      set(JNI_INCLUDE_DIRS ${JNI_INCLUDE_DIR} ${JNI_INCLUDE_DIR}/linux)
+    endif()
+  else()
+    find_package(JNI COMPONENTS JVM)
+  endif()
   find_package(Java COMPONENTS Development)
   if(GLES2_FOUND)
     add_library(dusk_gles2_libs INTERFACE)
     target_link_libraries(dusk_gles2_libs INTERFACE PkgConfig::GLES2)
+  elseif(CMAKE_CROSSCOMPILING)
+    # No GLES2 library for the target here (Debian's would bring a second C library for it, at
+    # odds with the cross one): the Khronos headers, the same for every architecture, still let
+    # the renderer be compiled for it. Nothing that links it can be linked.
+    find_path(GLES2_INCLUDE_DIR GLES2/gl2.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    if(GLES2_INCLUDE_DIR)
+      add_library(dusk_gles2_libs INTERFACE)
+      target_include_directories(dusk_gles2_libs SYSTEM INTERFACE ${GLES2_INCLUDE_DIR})
+      set(DUSK_GLES2_HEADERS_ONLY TRUE)
+    endif()
   endif()
 else()
   # The NDK ships libGLESv2 and libEGL in its sysroot but no pkg-config files.

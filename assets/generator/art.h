@@ -26,6 +26,8 @@ bool draw_image(const AssetEntry& entry, const Kit& kit, Canvas* out, std::strin
 
 // Areas of the drawing, one file each.
 Canvas draw_room(const Kit& kit, int case_number, int level_number, int width, int height);
+// The colour of a room's light, which the things lying in it are graded toward.
+Rgba room_light(int case_number, int level_number);
 Canvas draw_city(int width, int height);
 Canvas draw_hidden_object(const AssetEntry& entry, const Kit& kit);
 Canvas draw_silhouette(const AssetEntry& entry, const Kit& kit);

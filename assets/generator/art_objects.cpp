@@ -53,7 +53,7 @@ constexpr ObjectIcons kObjectIcons[] = {
       "seat", "pen", "linked-paperclips", "label"}},
     {"case-4-level-2",
      {"wine-glass", "bottle-with-popping-cork", "teacup-without-handle", "birthday-cake", "bellhop-bell", "cupcake",
-      "chopsticks", "fork-and-knife", "croissant", "pretzel"}},
+      "chopsticks", "cocktail-glass", "croissant", "pretzel"}},
     {"case-4-level-3",
      {"money-bag", "money-with-wings", "crown", "gem-stone", "ring", "locked", "trophy", "old-key", "balance-scale",
       "1st-place-medal"}},
@@ -94,6 +94,31 @@ IconName object_icon(const AssetEntry& e) {
   return icons[static_cast<std::size_t>(e.number - 1)];
 }
 
+// A hidden object as it lies in its room: the icon on a soft contact shadow under its lowest
+// point, its colours graded a little toward the room's light so it belongs to the picture.
+// The icon fills the picture exactly as the silhouette's does; the shadow stays below half
+// opacity, so it is no part of the outline.
+Canvas object_in_room(const AssetEntry& e, const Kit& kit) {
+  Canvas icon = render_icon(kit.icons, object_icon(e), e.width, e.height);
+  const auto row_is_empty = [&](int y) {
+    for (int x = 0; x < e.width; ++x) {
+      if (icon.at(x, y).a > 0) return false;
+    }
+    return true;
+  };
+  int lowest = e.height - 1;
+  while (lowest > 0 && row_is_empty(lowest)) --lowest;
+  Canvas c(e.width, e.height);
+  const float cx = e.width / 2.0f, cy = static_cast<float>(lowest), ry = std::max(2.0f, e.height / 12.0f);
+  for (int i = 0; i < 4; ++i) {
+    const float rx = e.width * (0.46f - 0.08f * i), r = ry * (1.0f - 0.2f * i);
+    c.fill_ellipse({cx - rx, cy - r, cx + rx, cy + r}, rgb(0, 0, 0, 22));
+  }
+  icon.tone_towards(room_light(e.case_number, e.level_number), 0.12f);
+  c.draw(icon, 0, 0);
+  return c;
+}
+
 }  // namespace
 
 std::span<const IconName> object_icons(std::string_view family) {
@@ -112,9 +137,7 @@ std::vector<IconName> object_and_decoy_icons() {
   return out;
 }
 
-Canvas draw_hidden_object(const AssetEntry& e, const Kit& kit) {
-  return render_icon(kit.icons, object_icon(e), e.width, e.height);
-}
+Canvas draw_hidden_object(const AssetEntry& e, const Kit& kit) { return object_in_room(e, kit); }
 
 // The very outline of the object, drawn from the same icon at the panel's size and filled flat.
 Canvas draw_silhouette(const AssetEntry& e, const Kit& kit) {

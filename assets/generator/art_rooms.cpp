@@ -397,6 +397,8 @@ void draw_vault_door(Canvas& c, float cx, float cy, float r) {
 
 }  // namespace
 
+Rgba room_light(int case_number, int level) { return palette_for(case_number, level).wall_bottom; }
+
 Canvas draw_room(const Kit& kit, int case_number, int level, int width, int height) {
   Dice dice(static_cast<unsigned>(case_number * 31 + level * 7));
   const RoomPalette p = palette_for(case_number, level);

@@ -174,6 +174,9 @@ class JsonReader {
 };
 
 std::optional<std::string> read_text(const std::filesystem::path& path) {
+  // A folder or a pipe at the name is no file of the set (a stream would throw on a folder).
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

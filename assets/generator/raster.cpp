@@ -8,6 +8,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace dusk::assets {
 namespace {
@@ -39,8 +42,92 @@ std::string gerror_text(GError* e) {
   return s;
 }
 
+// One element of an SVG as far as its size once drawn goes: what it contains, and for a
+// <use>, the id it copies.
+struct SvgNode {
+  std::string id, href;
+  std::vector<std::size_t> children;
+};
+
+// The value of attribute `name` in a start tag's text, or empty.
+std::string attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    const bool starts = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t');
+    std::size_t p = at + name.size();
+    while (p < tag.size() && tag[p] == ' ') ++p;
+    if (!starts || p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && tag[p] == ' ') ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+    const std::size_t end = tag.find(tag[p], p + 1);
+    if (end == std::string_view::npos) return {};
+    return std::string(tag.substr(p + 1, end - p - 1));
+  }
+  return {};
+}
+
+// How many elements the SVG amounts to once every <use> is replaced by what it copies, up to
+// `cap` + 1: nested uses multiply (ten uses of ten uses of ... ), and librsvg would spend
+// minutes drawing them. Counted once per id, so this is quick however deep they nest; a use
+// that leads back to itself counts as too many.
+std::size_t expanded_elements(std::string_view svg, std::size_t cap) {
+  std::vector<SvgNode> nodes(1);  // 0: the document around the top element
+  std::vector<std::size_t> open{0};
+  for (std::size_t at = svg.find('<'); at != std::string_view::npos; at = svg.find('<', at + 1)) {
+    if (at + 1 >= svg.size() || svg[at + 1] == '!' || svg[at + 1] == '?') continue;
+    const std::size_t end = svg.find('>', at);
+    if (end == std::string_view::npos) break;
+    const std::string_view tag = svg.substr(at + 1, end - at - 1);
+    if (tag.starts_with('/')) {
+      if (open.size() > 1) open.pop_back();
+      continue;
+    }
+    SvgNode n;
+    n.id = attribute(tag, "id");
+    if (tag.starts_with("use")) {
+      n.href = attribute(tag, "href");
+      if (n.href.empty()) n.href = attribute(tag, "xlink:href");
+      if (n.href.starts_with('#')) n.href.erase(0, 1);
+    }
+    nodes.push_back(std::move(n));
+    nodes[open.back()].children.push_back(nodes.size() - 1);
+    if (!tag.ends_with('/')) open.push_back(nodes.size() - 1);
+  }
+  std::unordered_map<std::string, std::size_t> by_id;
+  for (std::size_t i = 1; i < nodes.size(); ++i)
+    if (!nodes[i].id.empty()) by_id.emplace(nodes[i].id, i);
+  const std::size_t too_many = cap + 1;
+  std::vector<std::optional<std::size_t>> counted(nodes.size());
+  std::vector<bool> counting(nodes.size(), false);
+  // Nesting (of elements or of uses) deeper than any drawing counts as too many, so the count
+  // itself never runs off the stack.
+  constexpr int kMaxDepth = 256;
+  auto count = [&](auto&& self, std::size_t i, int depth) -> std::size_t {
+    if (counted[i]) return *counted[i];
+    if (counting[i] || depth > kMaxDepth) return too_many;  // a use of itself, or far too deep
+    counting[i] = true;
+    std::size_t total = 1;
+    for (std::size_t c : nodes[i].children) total = std::min(too_many, total + self(self, c, depth + 1));
+    if (!nodes[i].href.empty()) {
+      if (auto it = by_id.find(nodes[i].href); it != by_id.end())
+        total = std::min(too_many, total + self(self, it->second, depth + 1));
+    }
+    counting[i] = false;
+    counted[i] = total;
+    return total;
+  };
+  const std::size_t all = count(count, 0, 0);
+  return all >= too_many ? too_many : all - 1;  // less the document around the top element
+}
+
+// Far more than any icon of the set draws (the largest has a few hundred).
+constexpr std::size_t kMaxIconElements = 20000;
+
 // Renders the SVG so that its view box covers `viewport` of a width x height ARGB32 surface.
 Surface render(std::string_view name, const std::string& svg, int width, int height, const RsvgRectangle& viewport) {
+  if (expanded_elements(svg, kMaxIconElements) > kMaxIconElements)
+    throw IconError("icon " + std::string(name) + " expands to more than " + std::to_string(kMaxIconElements) +
+                    " elements (nested <use>); not drawn");
   GError* error = nullptr;
   std::unique_ptr<RsvgHandle, HandleDeleter> handle(
       rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));

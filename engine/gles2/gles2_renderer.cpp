@@ -1,6 +1,7 @@
 #include "engine/gles2/gles2_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -102,9 +103,15 @@ Gles2Renderer::Gles2Renderer(Log& log) : log_(log) {
 
 Gles2Renderer::~Gles2Renderer() { delete_gl_objects(); }
 
+void Gles2Renderer::forget_last_texture() {
+  last_id_ = 0;
+  last_texture_ = nullptr;
+}
+
 void Gles2Renderer::delete_gl_objects() {
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.gl_name);
   textures_.clear();
+  forget_last_texture();
   if (!deferred_deletes_.empty()) {
     glDeleteTextures(static_cast<GLsizei>(deferred_deletes_.size()), deferred_deletes_.data());
     deferred_deletes_.clear();
@@ -150,13 +157,14 @@ TextureId Gles2Renderer::create_texture(int width, int height, const std::uint8_
   // Rows arrive top first, so texture row 0 (v = 0) is the image's top row, as DrawQuad expects.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   const TextureId id = next_id_++;
-  textures_.emplace(id, GpuTexture{name, width, height});
+  textures_.emplace(id, GpuTexture{name, width, height, AlphaCoverage(width, height, rgba)});
   return id;
 }
 
 void Gles2Renderer::destroy_texture(TextureId id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;  // 0, a stale id from a lost context, or freed twice
+  forget_last_texture();
   if (in_frame_) {
     // Quads of this frame may still name it; delete once they are drawn.
     deferred_deletes_.push_back(it->second.gl_name);
@@ -169,8 +177,11 @@ void Gles2Renderer::destroy_texture(TextureId id) {
 void Gles2Renderer::update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) {
   auto it = textures_.find(id);
   if (it == textures_.end() || rgba == nullptr) return;
-  const GpuTexture& t = it->second;
+  GpuTexture& t = it->second;
   if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > t.width || y + height > t.height) return;
+  t.coverage.update(x, y, width, height, rgba);
+  t.facts.fill({});
+  forget_last_texture();
   glBindTexture(GL_TEXTURE_2D, t.gl_name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -191,12 +202,17 @@ unsigned Gles2Renderer::white_texture() {
   return white_;
 }
 
-unsigned Gles2Renderer::gl_texture_of(TextureId id) {
-  if (id == 0) return white_texture();
+Gles2Renderer::GpuTexture* Gles2Renderer::texture_of(TextureId id) {
+  if (id == 0) return nullptr;
+  if (id == last_id_) return last_texture_;
   auto it = textures_.find(id);
-  if (it != textures_.end()) return it->second.gl_name;
+  if (it != textures_.end()) {
+    last_id_ = id;
+    last_texture_ = &it->second;
+    return last_texture_;
+  }
   if (unknown_reported_.insert(id).second) log_format(log_, "gles2: texture %u is unknown; drawing white", id);
-  return white_texture();
+  return nullptr;
 }
 
 // ---- frames
@@ -221,10 +237,9 @@ void Gles2Renderer::begin_frame(Size design_size) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
-  glEnable(GL_BLEND);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (program_ == 0) return;
+  first_quad_covers_ = false;
+  blending_known_ = false;  // set once a frame, in case anything else touched it
+  // The clear waits for end_frame, which knows whether the first quad hides it.
 
   float w = design_size.width, h = design_size.height;
   if (!(w > 0 && h > 0)) {
@@ -232,6 +247,9 @@ void Gles2Renderer::begin_frame(Size design_size) {
     h = static_cast<float>(viewport_h_);
   }
   if (!(w > 0 && h > 0)) w = h = 1;
+  design_w_ = w;
+  design_h_ = h;
+  if (program_ == 0) return;
   GLfloat projection[16];
   orthographic(w, h, projection);
   glUseProgram(program_);
@@ -249,13 +267,73 @@ void Gles2Renderer::draw(const DrawQuad& q) {
     ++stats_.invisible_quads;
     return;
   }
-  const GLuint texture = gl_texture_of(q.texture);
+  GpuTexture* t = texture_of(q.texture);
+  const GLuint texture = t ? t->gl_name : white_texture();
+  const Batch* last = batches_.empty() ? nullptr : &batches_.back();
+  const bool continues = last && last->gl_texture == texture && last->blend == q.blend;
+  // A quad that continues a blended run stays in it, opaque or not: the pixels are the same
+  // either way, and each switch costs the driver a state change. So only a quad that starts a
+  // run, or follows an unblended one, is asked about its texels.
+  bool blended = true;
+  if (savings_.unblend_opaque && q.a == 255 && q.blend == BlendMode::kAlpha && !(continues && last->blended))
+    blended = !opaque(t, q);
   const int quad_index = static_cast<int>(vertices_.size() / 4);
-  if (batches_.empty() || batches_.back().gl_texture != texture || batches_.back().blend != q.blend) {
-    batches_.push_back({texture, q.blend, quad_index, 0});
+  if (quad_index == 0 && !blended && savings_.skip_covered_clear) first_quad_covers_ = covers_surface(q);
+  if (!continues || last->blended != blended) {
+    batches_.push_back({texture, q.blend, blended, quad_index, 0});
   }
   ++batches_.back().quad_count;
+  if (!blended) ++stats_.unblended_quads;
   for (int i = 0; i < 4; ++i) vertices_.push_back({q.pos[i].x, q.pos[i].y, q.uv[i].x, q.uv[i].y, q.r, q.g, q.b, q.a});
+}
+
+bool Gles2Renderer::opaque(GpuTexture* t, const DrawQuad& q) {
+  if (t == nullptr) return true;  // the white texel
+  // Only an image rectangle laid along the quad's edges (u along the bottom, v up the left)
+  // says plainly which texels the quad reads; anything else is drawn blended.
+  const Vec2* uv = q.uv;
+  if (!(uv[0].x == uv[2].x && uv[1].x == uv[3].x && uv[0].y == uv[1].y && uv[2].y == uv[3].y)) return false;
+  const float u0 = uv[0].x, v0 = uv[0].y, u1 = uv[3].x, v1 = uv[3].y;
+  const auto bits = [](float f) {
+    std::uint32_t b;
+    std::memcpy(&b, &f, sizeof b);  // not std::bit_cast: the browser build's library lacks it
+    return b;
+  };
+  const std::uint32_t hash = (bits(u0) * 0x9e3779b1u) ^ (bits(v0) * 0x85ebca77u) ^ (bits(u1) * 0xc2b2ae3du) ^
+                             (bits(v1) * 0x27d4eb2fu);
+  TexelFacts& f = t->facts[(hash ^ (hash >> 15)) % kFactSlots];
+  if (f.u0 != u0 || f.v0 != v0 || f.u1 != u1 || f.v1 != v1) {
+    const float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+    const float s0 = u0 * tw, s1 = u1 * tw, r0 = v0 * th, r1 = v1 * th;
+    if (!std::isfinite(s0 + s1 + r0 + r1)) return false;
+    // Bilinear filtering reads up to one texel beyond the rectangle (the atlas repeats each
+    // image's edge there, so an opaque image stays opaque with it).
+    const TexelRect sampled{static_cast<int>(std::floor(std::min(s0, s1))) - 1,
+                            static_cast<int>(std::floor(std::min(r0, r1))) - 1,
+                            static_cast<int>(std::ceil(std::max(s0, s1))) + 1,
+                            static_cast<int>(std::ceil(std::max(r0, r1))) + 1};
+    f = {u0, v0, u1, v1, t->coverage.opaque(sampled)};
+  }
+  return f.opaque;
+}
+
+bool Gles2Renderer::covers_surface(const DrawQuad& q) const {
+  // Axis-aligned and reaching past every edge of the design area, which spans the viewport.
+  const Vec2* c = q.pos;
+  if (!(c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[2].x && c[1].x == c[3].x)) return false;
+  return std::min(c[0].x, c[1].x) <= 0 && std::max(c[0].x, c[1].x) >= design_w_ && std::min(c[0].y, c[2].y) <= 0 &&
+         std::max(c[0].y, c[2].y) >= design_h_;
+}
+
+void Gles2Renderer::set_blending(bool on) {
+  if (blending_known_ && on == blending_on_) return;
+  if (on) {
+    glEnable(GL_BLEND);
+  } else {
+    glDisable(GL_BLEND);
+  }
+  blending_on_ = on;
+  blending_known_ = true;
 }
 
 void Gles2Renderer::apply_blend(BlendMode mode) {
@@ -303,7 +381,8 @@ void Gles2Renderer::flush() {
       bound = b.gl_texture;
       ++stats_.texture_binds;
     }
-    apply_blend(b.blend);
+    set_blending(b.blended);
+    if (b.blended) apply_blend(b.blend);
     for (int done = 0; done < b.quad_count; done += kMaxQuadsPerDraw) {
       const int first = b.first_quad + done;
       const int count = std::min(kMaxQuadsPerDraw, b.quad_count - done);
@@ -316,6 +395,11 @@ void Gles2Renderer::flush() {
 }
 
 void Gles2Renderer::end_frame() {
+  stats_.clear_skipped = first_quad_covers_ && ready() && !vertices_.empty();
+  if (!stats_.clear_skipped) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   flush();
   vertices_.clear();
   batches_.clear();
@@ -348,6 +432,7 @@ void Gles2Renderer::invalidate_state() {
   // The names belong to a context that no longer exists: deleting them now could free
   // objects of the new context that happen to share a number.
   textures_.clear();
+  forget_last_texture();
   deferred_deletes_.clear();
   program_ = vertex_buffer_ = index_buffer_ = white_ = 0;
   vertex_capacity_ = 0;
@@ -355,6 +440,7 @@ void Gles2Renderer::invalidate_state() {
   max_texture_size_ = 0;
   frames_since_error_check_ = -1;
   blend_known_ = false;
+  blending_known_ = false;
   shader_failed_ = false;
   in_frame_ = false;
   vertices_.clear();
@@ -424,6 +510,7 @@ void Gles2Renderer::restore_defaults() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+  blending_on_ = blending_known_ = true;
   blend_known_ = false;
   apply_blend(BlendMode::kAlpha);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/gles2/alpha_coverage.h"
 #include "engine/ports/log.h"
 #include "engine/ports/renderer.h"
 
@@ -21,6 +24,18 @@ struct RenderStats {
   int texture_binds = 0;
   int blend_changes = 0;
   int vertex_state_sets = 0;  // times the attribute pointers were set
+  int unblended_quads = 0;    // opaque quads drawn with blending off
+  bool clear_skipped = false;  // an opaque first quad covered the whole surface
+};
+
+// Work the rasteriser can be spared without changing a pixel; each can be turned off to show
+// that the picture is the same without it.
+struct PixelSavings {
+  // A quad whose texels (and the one around them that filtering reads) are all opaque, drawn
+  // at full alpha with alpha blending, is drawn with blending off: src * 1 + dst * 0 is src.
+  bool unblend_opaque = true;
+  // No clear when the frame's first quad is such an opaque quad over the whole surface.
+  bool skip_covered_clear = true;
 };
 
 // The OpenGL ES 2.0 backend: one shader program (position, uv, colour; texel x colour), the
@@ -76,6 +91,9 @@ class Gles2Renderer final : public Renderer {
   static constexpr int kDefaultErrorCheckInterval = 1;
 #endif
 
+  void set_pixel_savings(PixelSavings savings) { savings_ = savings; }
+  const PixelSavings& pixel_savings() const { return savings_; }
+
   const RenderStats& last_frame_stats() const { return last_stats_; }
   std::size_t live_textures() const { return textures_.size(); }
   int viewport_width() const { return viewport_w_; }
@@ -87,13 +105,26 @@ class Gles2Renderer final : public Renderer {
   static constexpr int kMaxQuadsPerDraw = 16383;  // 16-bit indices (ES 2.0 has no 32-bit ones)
 
  private:
+  // What the texels under one image rectangle allow, remembered: the same rectangles come
+  // back every frame (a particle emitter's quads all share one), and asking the bitmaps
+  // again would cost more than the rest of draw().
+  static constexpr float kNoUv = std::numeric_limits<float>::quiet_NaN();
+  struct TexelFacts {
+    // The rectangle, as uv[0] and uv[3] give it; NaN matches none.
+    float u0 = kNoUv, v0 = kNoUv, u1 = kNoUv, v1 = kNoUv;
+    bool opaque = false;
+  };
+  static constexpr std::size_t kFactSlots = 128;
   struct GpuTexture {
     unsigned gl_name = 0;
     int width = 0, height = 0;
+    AlphaCoverage coverage;
+    std::array<TexelFacts, kFactSlots> facts{};  // by a hash of the rectangle
   };
   struct Batch {
     unsigned gl_texture;
     BlendMode blend;
+    bool blended;
     int first_quad;
     int quad_count;
   };
@@ -104,7 +135,14 @@ class Gles2Renderer final : public Renderer {
   static_assert(sizeof(Vertex) == 20, "vertex layout is packed as the attribute pointers assume");
 
   unsigned white_texture();
-  unsigned gl_texture_of(TextureId id);
+  // The texture's record, null for 0 or an unknown id (both draw white).
+  GpuTexture* texture_of(TextureId id);
+  // Whether the quad covers its pixels with opaque texels (and the ones filtering reads
+  // around them) at full alpha over alpha blending.
+  bool opaque(GpuTexture* texture, const DrawQuad& q);
+  bool covers_surface(const DrawQuad& q) const;
+  void forget_last_texture();
+  void set_blending(bool on);
   void flush();
   void apply_blend(BlendMode mode);
   void delete_gl_objects();
@@ -123,6 +161,14 @@ class Gles2Renderer final : public Renderer {
   bool in_frame_ = false;
   bool blend_known_ = false;
   BlendMode current_blend_ = BlendMode::kAlpha;
+  bool blending_known_ = false, blending_on_ = true;
+  float design_w_ = 1, design_h_ = 1;
+  bool first_quad_covers_ = false;
+  PixelSavings savings_;
+  // The last quad's texture: a run of quads (particles, decoys of one page) mostly repeats it,
+  // and a look-up each would cost a good part of draw().
+  TextureId last_id_ = 0;
+  GpuTexture* last_texture_ = nullptr;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   RenderStats stats_;

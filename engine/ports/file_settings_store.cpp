@@ -1,5 +1,6 @@
 #include "engine/ports/file_settings_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace dusk {
@@ -19,6 +21,9 @@ namespace {
 constexpr std::string_view kHeader = "dusk-settings 1\n";
 constexpr std::string_view kChecksumTag = "checksum ";
 constexpr std::size_t kChecksumDigits = 16;
+// A flush waits this long for another writer's flush to end; a copy that holds the folder
+// for its whole run does not let go by then.
+constexpr int kFlushLockPatienceMs = 2000;
 // Far above anything the game stores; a bigger file is not ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
@@ -315,52 +320,101 @@ bool FileSettingsStore::write_all(int fd, std::string_view data) {
   return true;
 }
 
-bool FileSettingsStore::make_temp(const std::string& tmp, int& fd) {
-  // A leftover from a crash goes first. A link is removed, never followed; a folder in the
-  // way (nothing of ours) is moved aside, or no save could ever be made again.
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) {
+bool FileSettingsStore::fail(std::string line) {
+  log_.write(line);
+  last_error_ = std::move(line);
+  return false;
+}
+
+std::vector<std::string> FileSettingsStore::unsaved_keys() const {
+  std::vector<std::string> keys(changed_.begin(), changed_.end());
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Called under the folder's lock only: then no live writer is between making its temporary
+// file and renaming it, so any there is a leftover of one that died. A link is removed,
+// never followed; a folder (nothing of ours) is moved aside.
+void FileSettingsStore::remove_leftovers() {
+  const std::string name = path_.substr(folder_.size() + 1);
+  const std::string tmp_stem = name + ".tmp", bak_stem = name + ".bak.new";
+  DIR* dir = ::opendir(folder_.c_str());
+  if (!dir) return;
+  std::vector<std::string> found;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view entry = e->d_name;
+    for (const std::string& stem : {tmp_stem, bak_stem})
+      if (entry.starts_with(stem) && (entry.size() == stem.size() || entry[stem.size()] == '.') &&
+          entry.find(".stale") == std::string_view::npos)
+        found.emplace_back(entry);
+  }
+  ::closedir(dir);
+  for (const std::string& entry : found) {
+    const std::string path = folder_ + "/" + entry;
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) continue;
     struct stat st;
-    if (::lstat(tmp.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      const std::string aside = free_name(tmp, ".stale");
-      if (aside.empty() || ::rename(tmp.c_str(), aside.c_str()) != 0) {
-        log_format(log_, "settings: a folder is in the way at %s and cannot be moved: %s; values kept in memory",
-                   tmp.c_str(), aside.empty() ? "no free name" : std::strerror(errno));
-        return false;
-      }
-      log_format(log_, "settings: a folder was in the way at %s; moved it to %s", tmp.c_str(), aside.c_str());
-    }
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    const std::string aside = free_name(path, ".stale");
+    if (!aside.empty() && ::rename(path.c_str(), aside.c_str()) == 0)
+      log_format(log_, "settings: a folder was in the way at %s; moved it to %s", path.c_str(), aside.c_str());
+    else
+      log_format(log_, "settings: a folder is in the way at %s and cannot be moved: %s", path.c_str(),
+                 aside.empty() ? "no free name" : std::strerror(errno));
   }
-  // Exclusive and no links: whatever appears at this name meanwhile is never written through.
-  fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    log_format(log_, "settings: cannot write %s: %s; values kept in memory", tmp.c_str(), std::strerror(errno));
-    return false;
+}
+
+bool FileSettingsStore::make_temp(std::string& tmp, int& fd) {
+  // A name of this writer's own: another writer on the folder (a copy whose file system
+  // ignores the lock) never writes, renames or removes the same file. Exclusive and no
+  // links: whatever appears at the name meanwhile is never written through.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tmp = path_ + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(++temp_count_);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return true;
+    if (errno != EEXIST) break;
   }
-  return true;
+  return fail("settings: cannot write " + tmp + ": " + std::strerror(errno) + "; values kept in memory");
 }
 
 bool FileSettingsStore::flush() {
   if (read_only_) {
-    if (!told_read_only_)
-      log_format(log_,
-                 "settings: not saving, so the file that could not be read is not replaced; values kept in "
-                 "memory");
+    const std::string line =
+        "settings: not saving, so the file that could not be read is not replaced; values kept in memory";
+    if (!told_read_only_) log_.write(line);
     told_read_only_ = true;
+    last_error_ = line;
     return false;
   }
   if (changed_.empty()) return true;
-  if (::mkdir(folder_.c_str(), 0755) != 0 && errno != EEXIST) {
-    log_format(log_, "settings: cannot create %s: %s; values kept in memory", folder_.c_str(), std::strerror(errno));
-    return false;
+  if (::mkdir(folder_.c_str(), 0755) != 0 && errno != EEXIST)
+    return fail("settings: cannot create " + folder_ + ": " + std::strerror(errno) + "; values kept in memory");
+
+  // The lock first: another copy that gets the folder meanwhile must not have its saves
+  // overwritten by ours, nor ours by its.
+  std::optional<FolderLock> for_this_flush;
+  bool locked = false;
+  if (folder_lock_) {
+    if (folder_lock_->renew() != FolderLock::State::kHeld)
+      return fail("settings: the data folder " + folder_ +
+                  " is not this copy's any more (it was made anew and its lock cannot be taken again); values "
+                  "kept in memory");
+    locked = true;
+  } else {
+    for_this_flush.emplace(folder_, kFlushLockPatienceMs);
+    if (for_this_flush->state() == FolderLock::State::kTaken)
+      return fail("settings: another copy of the game holds the data folder " + folder_ + "; values kept in memory");
+    // A file system without locks: save anyway, as before there were locks; only the
+    // leftovers stay, since a live writer's file cannot be told from a dead one's.
+    locked = for_this_flush->held();
   }
+  if (locked) remove_leftovers();
+
   // What the file holds now wins over what we read at start, except for the keys we set:
   // another copy of the game may have saved since. Keys we only read fill gaps, so a file
   // that lost them meanwhile gets them back.
   IntMap merged;
-  if (read_saved(merged, false) == Saved::kUnreadable) {
-    log_format(log_, "settings: not saving over a file that cannot be read; values kept in memory");
-    return false;
-  }
+  if (read_saved(merged, false) == Saved::kUnreadable)
+    return fail("settings: not saving over a file that cannot be read; values kept in memory");
   for (const auto& [k, v] : values_) {
     if (changed_.contains(k))
       merged.insert_or_assign(k, v);
@@ -368,25 +422,27 @@ bool FileSettingsStore::flush() {
       merged.try_emplace(k, v);
   }
 
-  const std::string tmp = path_ + ".tmp";
+  std::string tmp;
   const std::string text = encode(merged);
   int fd = -1;
   if (!make_temp(tmp, fd)) return false;
-  const bool written = write_all(fd, text) && ::fsync(fd) == 0;
+  bool written = write_all(fd, text);
+  if (written && durable_) {
+    ++syncs_;
+    written = ::fsync(fd) == 0;
+  }
   const int write_error = errno;
   if (::close(fd) != 0 || !written) {
-    log_format(log_, "settings: cannot write %s: %s; values kept in memory", tmp.c_str(),
-               std::strerror(written ? errno : write_error));
+    const int error = written ? errno : write_error;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("settings: cannot write " + tmp + ": " + std::strerror(error) + "; values kept in memory");
   }
 
   // The current file becomes the backup. A hard link keeps FILE in place the whole time;
   // where links are refused (some Android storage), rename it, which opens a short window
   // with no FILE, covered by the backup fallback on open.
   const std::string bak = backup_path();
-  const std::string bak_new = bak + ".new";
-  ::unlink(bak_new.c_str());
+  const std::string bak_new = bak + ".new" + tmp.substr(path_.size() + 4);  // this writer's own too
   if (::link(path_.c_str(), bak_new.c_str()) == 0) {
     if (::rename(bak_new.c_str(), bak.c_str()) != 0) {
       log_format(log_, "settings: cannot keep the backup %s: %s", bak.c_str(), std::strerror(errno));
@@ -398,15 +454,19 @@ bool FileSettingsStore::flush() {
   }
 
   if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-    log_format(log_, "settings: cannot replace %s: %s; values kept in memory", path_.c_str(), std::strerror(errno));
+    const int error = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("settings: cannot replace " + path_ + ": " + std::strerror(error) + "; values kept in memory");
   }
   // Without this the rename itself may be lost on power failure; the data is already there.
-  if (!fsync_folder(folder_))
-    log_format(log_, "settings: cannot sync the folder %s: %s", folder_.c_str(), std::strerror(errno));
+  if (durable_) {
+    ++syncs_;
+    if (!fsync_folder(folder_))
+      log_format(log_, "settings: cannot sync the folder %s: %s", folder_.c_str(), std::strerror(errno));
+  }
   values_ = std::move(merged);
   changed_.clear();
+  last_error_.clear();
   return true;
 }
 

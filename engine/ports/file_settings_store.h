@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
+#include "engine/ports/folder_lock.h"
 #include "engine/ports/log.h"
 #include "engine/ports/settings_store.h"
 
@@ -14,9 +16,14 @@ namespace dusk {
 // Values live in memory (a read is a hash look-up). A flush writes only what this store
 // changed, merged into what the file holds at that moment, so another writer's keys are never
 // erased; and it writes so that a crash at any moment leaves either the old file or the new one:
-//   1. write FILE.tmp in the same folder (created fresh, never through a link) and fsync it;
+//   1. write FILE.tmp.PID.N in the same folder (a name of this writer's own, created fresh
+//      with O_EXCL, never through a link) and fsync it;
 //   2. keep the current FILE as FILE.bak (hard link, or rename where links are refused);
-//   3. rename FILE.tmp over FILE and fsync the folder.
+//   3. rename the temporary file over FILE and fsync the folder.
+// Reading what the file holds, merging and renaming run under the folder's lock (FolderLock):
+// the one the process holds for its whole run when it was given one, else one taken for the
+// flush alone. Under it no other writer is between its steps, so temporary files found then
+// are leftovers of a writer that died, and are removed.
 // The file is text: a format tag line, one "key value" line per key (sorted), and a closing
 // "checksum" line over everything before it, so a truncated or damaged file is recognised.
 // Opening falls back to FILE.bak when FILE is bad, and to an empty store when both are. A
@@ -45,6 +52,24 @@ class FileSettingsStore final : public SettingsStore {
   bool flush() override;
   std::unordered_map<std::string, int> snapshot() const override { return {values_.begin(), values_.end()}; }
 
+  // The lock this process holds on the folder for its whole run (it must outlive the store).
+  // Flushes then save only while it still guards the folder, taking it again first when the
+  // folder was deleted and made anew.
+  void use_folder_lock(FolderLock* lock) { folder_lock_ = lock; }
+
+  // Keys set since the last good flush, sorted: what a flush has not saved yet.
+  std::vector<std::string> unsaved_keys() const;
+  // Why the last flush failed (its log line); empty after a good one.
+  const std::string& last_error() const { return last_error_; }
+
+  // A folder deleted when the run ends (a headless replay's temporary one) needs the same
+  // files but none of the waiting for the disk: without durability a flush writes, keeps the
+  // backup and renames exactly as before and never calls fsync.
+  void set_durable(bool durable) { durable_ = durable; }
+  bool durable() const { return durable_; }
+  // fsync calls made so far (file and folder), for checking the setting above.
+  int syncs() const { return syncs_; }
+
   const std::string& path() const { return path_; }
   // False when a saved file could not be read at start: flushes then refuse to write.
   bool can_save() const { return !read_only_; }
@@ -63,8 +88,11 @@ class FileSettingsStore final : public SettingsStore {
   // set aside on the way; kUnreadable when a file is there but cannot be read.
   Saved read_saved(IntMap& out, bool at_start);
   void set_aside(const std::string& path);
-  bool make_temp(const std::string& tmp, int& fd);
+  bool make_temp(std::string& tmp, int& fd);
+  void remove_leftovers();
   bool write_all(int fd, std::string_view data);
+  // Logs `line` and keeps it as the reason the flush failed.
+  bool fail(std::string line);
 
   std::string folder_;
   std::string path_;
@@ -74,6 +102,11 @@ class FileSettingsStore final : public SettingsStore {
   std::unordered_set<std::string, StringHash, std::equal_to<>> changed_;
   bool read_only_ = false;
   bool told_read_only_ = false;
+  FolderLock* folder_lock_ = nullptr;
+  std::string last_error_;
+  unsigned temp_count_ = 0;
+  bool durable_ = true;
+  int syncs_ = 0;
 };
 
 }  // namespace dusk

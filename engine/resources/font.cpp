@@ -12,6 +12,7 @@
 
 #include "engine/ports/log.h"
 #include "engine/resources/font_tables.h"
+#include "engine/resources/read_file.h"
 
 namespace dusk {
 
@@ -160,26 +161,12 @@ class BuiltInFont final : public Font {
 }  // namespace
 
 std::unique_ptr<Font> load_truetype_font(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "file not found";
-    return nullptr;
-  }
-  // Our font is 400 KB; a file far larger is not one we ship.
+  // Our font is 400 KB; a file far larger is not one we ship. Read in chunks up to one byte
+  // past the cap: a buffer of the cap's size would be zeroed and touched on every start.
   constexpr std::size_t kMaxFontBytes = 32u << 20;
-  // Read in chunks up to one byte past the cap: a buffer of the cap's size would be zeroed
-  // and touched on every start (32 MB, most of a headless replay's start-up time).
-  std::vector<unsigned char> data;
-  char chunk[1 << 16];
-  while (in && data.size() <= kMaxFontBytes) {
-    in.read(chunk, sizeof chunk);
-    data.insert(data.end(), chunk, chunk + in.gcount());
-  }
-  if (data.size() > kMaxFontBytes) {
-    if (error) *error = "file over 32 MB";
-    return nullptr;
-  }
-  return load_truetype_font(std::move(data), error);
+  std::string bytes;
+  if (read_regular_file(path, kMaxFontBytes, &bytes, error) != ReadStatus::kOk) return nullptr;
+  return load_truetype_font(std::vector<unsigned char>(bytes.begin(), bytes.end()), error);
 }
 
 std::unique_ptr<Font> load_truetype_font(std::vector<unsigned char> data, std::string* error) {

@@ -1,8 +1,12 @@
 #include "engine/resources/image.h"
 
+#include <fcntl.h>
 #include <stb_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +22,19 @@ namespace {
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-File open_file(const std::string& path) { return File(std::fopen(path.c_str(), "rb"), &std::fclose); }
+// The image file, or null with `why` set: a folder, pipe or device there is no image (and a
+// pipe must not hold the game until someone writes to it).
+File open_file(const std::string& path, std::string* why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (FILE* f = ::fdopen(fd, "rb")) return File(f, &std::fclose);
+  }
+  const bool missing = fd < 0 && (errno == ENOENT || errno == ENOTDIR);
+  if (fd >= 0) ::close(fd);
+  if (why) *why = missing ? "file not found" : "not a regular file";
+  return File(nullptr, &std::fclose);
+}
 
 // stb_image's inflater reports terse codes ("bad dist", "outofmem"); the log gets words.
 std::string inflate_reason() {
@@ -68,11 +84,8 @@ std::optional<std::string> check_image_size(int width, int height, const ImageLi
 }
 
 std::optional<Image> decode_image_file(const std::string& path, const ImageLimits& limits, std::string* error) {
-  File f = open_file(path);
-  if (!f) {
-    if (error) *error = "file not found";
-    return std::nullopt;
-  }
+  File f = open_file(path, error);
+  if (!f) return std::nullopt;
   // Compressed art is a small part of its pixels; a file beyond the whole budget is no image.
   const std::size_t max_bytes = static_cast<std::size_t>(limits.max_pixels) * 4 + 4096;
   std::vector<std::uint8_t> bytes(std::min<std::size_t>(max_bytes + 1, 1u << 16));
@@ -143,11 +156,8 @@ std::optional<Image> decode_image_memory(const std::uint8_t* data, std::size_t s
 }
 
 bool read_png_size(const std::string& path, int* width, int* height, std::string* error) {
-  File f = open_file(path);
-  if (!f) {
-    if (error) *error = "file not found";
-    return false;
-  }
+  File f = open_file(path, error);
+  if (!f) return false;
   unsigned char h[24];
   if (std::fread(h, 1, sizeof h, f.get()) != sizeof h) {
     if (error) *error = "file too short for a PNG header";

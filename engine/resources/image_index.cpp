@@ -1,8 +1,9 @@
 #include "engine/resources/image_index.h"
 
 #include <charconv>
-#include <fstream>
 #include <iterator>
+
+#include "engine/resources/read_file.h"
 
 namespace dusk {
 
@@ -26,20 +27,21 @@ std::string_view trim(std::string_view s) {
 
 ImageSizeIndex ImageSizeIndex::load(const std::string& path, const ImageLimits& limits,
                                     std::vector<std::string>* problems) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  // In chunks up to one byte past the cap, so a small index costs only its own size.
-  std::string text;
-  char chunk[1 << 14];
-  while (in && text.size() <= kMaxIndexBytes) {
-    in.read(chunk, sizeof chunk);
-    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  std::string text, why;
+  switch (read_regular_file(path, kMaxIndexBytes, &text, &why)) {
+    case ReadStatus::kOk:
+      return parse(text, limits, problems);
+    case ReadStatus::kMissing:
+      return {};
+    case ReadStatus::kTooBig:
+      if (problems) problems->push_back("the file is over 1 MB; not read");
+      return {};
+    case ReadStatus::kNotRegular:
+    case ReadStatus::kError:
+      break;
   }
-  if (text.size() > kMaxIndexBytes) {
-    if (problems) problems->push_back("the file is over 1 MB; not read");
-    return {};
-  }
-  return parse(text, limits, problems);
+  if (problems) problems->push_back(why + "; not read");
+  return {};
 }
 
 ImageSizeIndex ImageSizeIndex::parse(std::string_view text, const ImageLimits& limits,

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/base/decimal.h"
+#include "engine/resources/read_file.h"
 #include "engine/resources/xml.h"
 
 namespace dusk {
@@ -119,16 +120,10 @@ std::optional<PlistDict> parse_plist(std::string_view xml, std::string* error) {
 }
 
 std::optional<PlistDict> load_plist_file(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "file not found";
-    return std::nullopt;
-  }
-  const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "read error";
-    return std::nullopt;
-  }
+  // Far above any particle list (ours are a few KB).
+  constexpr std::size_t kMaxPlistBytes = std::size_t{4} << 20;
+  std::string xml;
+  if (read_regular_file(path, kMaxPlistBytes, &xml, error) != ReadStatus::kOk) return std::nullopt;
   return parse_plist(xml, error);
 }
 

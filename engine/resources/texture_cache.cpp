@@ -8,6 +8,7 @@
 #include "engine/ports/log.h"
 #include "engine/resources/image.h"
 #include "engine/resources/image_decoder.h"
+#include "engine/resources/read_file.h"
 
 namespace dusk {
 
@@ -157,11 +158,13 @@ void TextureCache::upload(Texture& t) {
 void TextureCache::load_atlas() {
   if (atlas_loaded_) return;
   atlas_loaded_ = true;
-  std::ifstream in(path_of(kAtlasIndexFile), std::ios::binary);
-  if (!in) return;  // a folder of loose images only
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
-  std::optional<AtlasIndex> index = parse_atlas_index(text, &error);
+  // Far above any index we write (ours is a few KB).
+  constexpr std::size_t kMaxIndexBytes = std::size_t{1} << 20;
+  std::string text, error;
+  const ReadStatus read = read_regular_file(path_of(kAtlasIndexFile), kMaxIndexBytes, &text, &error);
+  if (read == ReadStatus::kMissing) return;  // a folder of loose images only
+  std::optional<AtlasIndex> index;
+  if (read == ReadStatus::kOk) index = parse_atlas_index(text, &error);
   for (std::size_t i = 0; index && i < index->pages.size(); ++i) {
     const AtlasPage& p = index->pages[i];
     int w = 0, h = 0;
@@ -192,7 +195,7 @@ const AtlasFrame* TextureCache::frame_for(const std::string& file) {
   load_atlas();
   if (!atlas_) return nullptr;
   const auto it = atlas_->frames.find(file);
-  if (it == atlas_->frames.end()) return nullptr;
+  if (it == atlas_->frames.end() || broken_pages_.contains(it->second.page)) return nullptr;
   // A loose file that is not the one packed (a studio's own art under the name) wins.
   auto [verdict, fresh] = loose_wins_.try_emplace(file, false);
   if (fresh) {
@@ -221,20 +224,41 @@ TexturePtr TextureCache::page(int number) {
       std::string error;
       if (renderer_.wants_pixels()) img = decode_image_file(path_of(p.file), image_limits(), &error);
       if (renderer_.wants_pixels() && !img) {
-        log_format(log_, "atlas: cannot decode page \"%s\" (%s); its images are drawn as placeholders", p.file.c_str(),
-                   error.c_str());
-        const Image checker = placeholder_image();
-        t.id = renderer_.create_texture(checker.width, checker.height, checker.rgba.data());
-        t.placeholder = true;
-      } else {
-        upload_pixels(t, img ? img->rgba.data() : nullptr);
+        slot = make_shared_texture(std::move(t));
+        drop_broken_page(number, error);
+        return nullptr;
       }
+      upload_pixels(t, img ? img->rgba.data() : nullptr);
       slot = make_shared_texture(std::move(t));
       blit_spares(number);
     }
   }
   slot->last_used = ++clock_;
   return slot;
+}
+
+void TextureCache::drop_broken_page(int number, const std::string& error) {
+  TexturePtr broken = std::move(pages_[static_cast<std::size_t>(number)]);
+  log_format(log_, "atlas: cannot decode page \"%s\" (%s); its images load as loose files", broken->file.c_str(),
+             error.c_str());
+  broken_pages_.insert(number);
+  // What already points at the page is read again from its own file, in place, so every
+  // sprite holding it draws the loose image from now on.
+  for (auto& [name, tex] : named_) {
+    if (tex->page != broken) continue;
+    tex->page.reset();
+    tex->frame_x = tex->frame_y = 0;
+    ++loads_[name];
+    upload(*tex);
+  }
+  for (auto& weak : generated_) {
+    if (auto tex = weak.lock(); tex && tex->spare_page == number) {
+      tex->spare_page = -1;
+      tex->page.reset();
+      tex->frame_x = tex->frame_y = 0;
+      upload(*tex);
+    }
+  }
 }
 
 void TextureCache::upload_spare(const Texture& t) {
@@ -267,8 +291,8 @@ TexturePtr TextureCache::get(std::string_view file) {
   Texture t;
   t.file = key;
   TexturePtr p;
-  if (const AtlasFrame* f = frame_for(key)) {
-    t.page = page(f->page);
+  const AtlasFrame* f = frame_for(key);
+  if (f && (t.page = page(f->page))) {
     t.width = f->width;
     t.height = f->height;
     t.frame_x = f->x;
@@ -306,12 +330,15 @@ TexturePtr TextureCache::create_generated(int width, int height, std::vector<std
                    generated_.end());
   load_atlas();
   for (auto& [number, spare] : spares_) {
+    if (broken_pages_.contains(number)) continue;
+    TexturePtr on = page(number);
+    if (!on) continue;
     const auto r = spare->allocate(width + 2, height + 2);
     if (!r) continue;
     t.spare_page = number;
     t.frame_x = r->x + 1;
     t.frame_y = r->y + 1;
-    t.page = page(number);
+    t.page = std::move(on);
     TexturePtr p = make_shared_texture(std::move(t));
     upload_spare(*p);
     generated_.push_back(p);
@@ -348,15 +375,10 @@ void TextureCache::upload_decoded() {
     } else {
       if (r.image) r.error = "its pixels are not the size its header gave";
       if (is_page) {
-        log_format(log_, "atlas: cannot decode page \"%s\" (%s); its images are drawn as placeholders",
-                   tex->file.c_str(), r.error.c_str());
-        const Image checker = placeholder_image();
-        tex->id = renderer_.create_texture(checker.width, checker.height, checker.rgba.data());
-        tex->placeholder = true;
-        tex->pending = false;
-      } else {
-        give_placeholder(*tex, r.error);
+        drop_broken_page(static_cast<int>(page_it - pages_.begin()), r.error);
+        continue;
       }
+      give_placeholder(*tex, r.error);
     }
     if (is_page) blit_spares(static_cast<int>(page_it - pages_.begin()));
   }
@@ -481,14 +503,12 @@ void TextureCache::reload_all() {
     std::optional<Image> img;
     if (renderer_.wants_pixels() && !slot->placeholder)
       img = decode_image_file(path_of(slot->file), image_limits(), &error);
-    if (img) {
-      upload_pixels(*slot, img->rgba.data());
-    } else if (renderer_.wants_pixels()) {
-      const Image checker = placeholder_image();
-      slot->id = renderer_.create_texture(checker.width, checker.height, checker.rgba.data());
-    } else {
-      upload_pixels(*slot, nullptr);
+    if (!img && renderer_.wants_pixels()) {
+      pages_[i] = std::move(slot);
+      drop_broken_page(static_cast<int>(i), error);
+      continue;
     }
+    upload_pixels(*slot, img ? img->rgba.data() : nullptr);
     pages_[i] = std::move(slot);
     blit_spares(static_cast<int>(i));
   }

@@ -110,7 +110,11 @@ class TextureCache {
   TexturePtr make_shared_texture(Texture t);
   void load_atlas();
   const AtlasFrame* frame_for(const std::string& file);
+  // The page's texture, decoded on first use; null when it does not decode (see below).
   TexturePtr page(int number);
+  // A page that does not decode is not used again: its frames load as the loose files they
+  // were packed from, as with every other atlas fault, and text leaves its spare area.
+  void drop_broken_page(int number, const std::string& error);
   void blit_spares(int page_number);
   void upload_spare(const Texture& t);
   void cancel_unwanted_decodes();
@@ -129,6 +133,7 @@ class TextureCache {
   std::optional<AtlasIndex> atlas_;
   std::vector<TexturePtr> pages_;  // by page number; null until first used
   std::unordered_map<int, std::shared_ptr<SpareAllocator>> spares_;
+  std::set<int> broken_pages_;
   std::unordered_map<std::string, bool> loose_wins_;  // per framed file, decided once
 
   std::size_t budget_bytes_ = 0;

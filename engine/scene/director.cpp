@@ -1,5 +1,8 @@
 #include "engine/scene/director.h"
 
+#include <algorithm>
+
+#include "engine/ports/log.h"
 #include "engine/ports/renderer.h"
 #include "engine/resources/font.h"
 #include "engine/resources/texture_cache.h"
@@ -25,6 +28,16 @@ Director::~Director() {
 }
 
 void Director::set_frame_size(Size pixels) {
+  // No screen has sides beyond this (the desktop's --size takes no more either), and the
+  // viewport wants ints: a host that passes a wild size gets a big but sound surface.
+  static constexpr float kMaxSide = 16384;
+  auto side = [](float v) { return v > 0 ? std::min(v, kMaxSide) : 0.0f; };  // NaN: 0
+  const Size clamped{side(pixels.width), side(pixels.height)};
+  if (clamped.width != pixels.width || clamped.height != pixels.height)
+    log_format(services_.log, "director: a %gx%g surface is outside 0 to 16384 pixels a side; using %gx%g",
+               static_cast<double>(pixels.width), static_cast<double>(pixels.height),
+               static_cast<double>(clamped.width), static_cast<double>(clamped.height));
+  pixels = clamped;
   frame_size_ = pixels;
   services_.renderer.set_viewport(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
 }

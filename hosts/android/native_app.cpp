@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "engine/ports/null_renderer.h"
+#include "engine/resources/texture_cache.h"
 #include "hosts/android/java_methods.h"
 
 #if defined(DUSK_WITH_GLES2)
 #include "engine/gles2/gles2_renderer.h"
-#include "engine/resources/texture_cache.h"
 #endif
 
 namespace dusk::android {

@@ -24,7 +24,9 @@ inline constexpr std::array<CliOption, 13> kCliOptions{{
     {"--data-dir", "DIR", Mode::kBoth,
      "progress and the log (window default: ~/.local/share/duskledger; headless: a fresh temporary folder)"},
     {"--replay", "FILE", Mode::kBoth, "play a replay script (headless: '-' or none reads standard input)"},
-    {"--seed", "N", Mode::kBoth, "fixed random seed, 0 to 4294967295: the decoys come out the same every run"},
+    {"--seed", "N", Mode::kBoth,
+     "fixed random seed, 0 to 4294967295: the decoys come out the same every run (headless default: 1; "
+     "window default: a new one each run)"},
     {"--size", "WxH", Mode::kBoth, "surface in pixels, default 1024x768 (window: its size at start)"},
     {"--screenshot", "FILE", Mode::kWindow, "save the last frame as PNG (with --replay: when the script ends)"},
     {"--verbose", "", Mode::kWindow, "debug lines on standard error too, not only in DATA-DIR/duskledger.log"},

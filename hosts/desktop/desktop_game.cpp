@@ -45,10 +45,11 @@ DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log
       bridge_(log),
       random_(options.seed),
       session_(Services{renderer_, audio_, store_, bridge_, log, random_, options.assets_dir}) {
-  // Nobody watches an offscreen window: replays there run as fast as they can.
+  // Nobody watches an offscreen window: replays there run as fast as they can, and no one could
+  // answer a message box (SDL would still open an X11 one where a display is set, and wait).
   const char* driver = SDL_GetCurrentVideoDriver();
   pace_replays_ = !(driver && std::string_view(driver) == "offscreen");
-  ask_quit_ = [this] { return ask_with_message_box(window_.sdl()); };
+  if (pace_replays_) ask_quit_ = [this] { return ask_with_message_box(window_.sdl()); };
   bridge_.on_exit_dialog = [this] { exit_dialog(); };
   bridge_.on_service = [this](std::string_view on_a_phone) { tell_service(on_a_phone); };
   // Screens open without waiting for their images: the engine decodes them on its worker
@@ -58,6 +59,13 @@ DesktopGame::DesktopGame(const DesktopOptions& options, SdlGlWindow& window, Log
 }
 
 DesktopGame::~DesktopGame() { store_.flush(); }
+
+std::string DesktopGame::save_progress() {
+  if (store_.flush() || store_.unsaved_keys().empty()) return {};
+  std::string keys;
+  for (const std::string& k : store_.unsaved_keys()) keys += (keys.empty() ? "" : ", ") + k;
+  return "progress not saved in \"" + store_.path() + "\" (" + keys + "): " + store_.last_error();
+}
 
 void DesktopGame::start() {
   int dw = 0, dh = 0;
@@ -91,10 +99,8 @@ void DesktopGame::run_interactive() {
 }
 
 bool DesktopGame::run_replay(const std::vector<kit::Command>& commands) {
-  replaying_ = true;
-  const bool finished = kit::play_replay(*this, commands);
-  replaying_ = false;
-  return finished;
+  quit_ = false;
+  return kit::play_replay(*this, commands);
 }
 
 bool DesktopGame::screenshot(const std::string& path) {
@@ -137,6 +143,8 @@ void DesktopGame::frames(int n) {
         unfinished_frames_ = 0;
       }
       report_new_screen();
+      if (frame_report_.on())
+        frame_report_.frame_shown(static_cast<double>(SDL_GetPerformanceCounter() - start) / freq * 1e3);
     }
     if (pace_replays_) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / freq;
@@ -231,11 +239,12 @@ void DesktopGame::lose_context(int width, int height) {
   session_.surface_created(dw, dh);
 }
 
-// The main menu's Back key. In a replay the script is the player and cannot answer, so the
-// game goes on as after a No.
+// The main menu's Back key, in play and in a replay alike: whoever watches the window answers
+// (a replay waits for them, as the game does), and Yes ends a replay early. With no one to ask
+// (an offscreen window) the game goes on as after a No.
 void DesktopGame::exit_dialog() {
-  if (replaying_) {
-    log_.write("desktop: the quit dialog is not shown during a replay");
+  if (!ask_quit_) {
+    log_.write("desktop: cannot show the quit dialog (an offscreen window); closing the window quits");
     return;
   }
   switch (ask_quit_()) {

@@ -15,6 +15,7 @@
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/desktop_host_bridge.h"
 #include "hosts/desktop/input_mapper.h"
+#include "hosts/desktop/frame_report.h"
 #include "hosts/desktop/memory_report.h"
 #include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_gl_window.h"
@@ -55,7 +56,13 @@ class DesktopGame final : public kit::ReplayHost {
   bool run_replay(const std::vector<kit::Command>& commands);
   // Draws the current state once more and saves it before it is shown.
   bool screenshot(const std::string& path);
-  // Replaces the message box that asks whether to quit (tests have no display to show it on).
+  // The lock the run holds on the data folder: saves go on only while it guards the folder.
+  void use_folder_lock(FolderLock* lock) { store_.use_folder_lock(lock); }
+  // The last save, as on quitting: empty when every change is in the data folder, else what
+  // could not be saved and why.
+  std::string save_progress();
+  // Replaces the message box that asks whether to quit (tests have no display to show it on;
+  // an offscreen window has no box unless one is set here).
   void set_quit_dialog(std::function<QuitAnswer()> ask) { ask_quit_ = std::move(ask); }
 
   Director& director() { return session_.director(); }
@@ -96,10 +103,10 @@ class DesktopGame final : public kit::ReplayHost {
   Vec2 last_touch_;
   bool quit_ = false;
   bool pace_replays_ = true;
-  bool replaying_ = false;
   int unfinished_frames_ = 0;
   std::function<QuitAnswer()> ask_quit_;
   MemoryReport memory_report_;
+  FrameReport frame_report_;
   const Scene* reported_scene_ = nullptr;  // the screen the memory report last named
   Uint64 title_back_at_ = 0;               // SDL ticks at which the window's own title returns; 0: it is shown
 };

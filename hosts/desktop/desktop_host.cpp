@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/ports/folder_lock.h"
 #include "engine/ports/log.h"
+#include "hosts/desktop/data_folder.h"
 #include "hosts/desktop/desktop_game.h"
 #include "hosts/desktop/desktop_log.h"
 #include "hosts/desktop/sdl_gl_window.h"
@@ -79,14 +81,16 @@ int run_desktop(const DesktopOptions& given) {
   std::error_code ec;
   std::filesystem::create_directories(options.data_dir, ec);
   // Held until the game has made its last save: a second copy on the same folder would save
-  // progress the first one does not know about, and the other way round.
-  const FolderLock lock(options.data_dir);
-  if (lock.state() == FolderLock::State::kTaken) {
-    std::fprintf(stderr,
-                 "duskledger: the game is already running with the data folder \"%s\".\n"
-                 "Close that copy first, or give this one another folder with --data-dir DIR.\n",
-                 options.data_dir.c_str());
-    return kExitFolderInUse;
+  // progress the first one does not know about, and the other way round. A folder that cannot
+  // be made holds nothing to lose; the store takes the lock if it can make it later.
+  std::optional<FolderLock> lock;
+  if (!ec) {
+    if (const std::string refusal = claim_data_folder(options.data_dir, lock); !refusal.empty()) {
+      std::fputs(refusal.c_str(), stderr);
+      return kExitFolderInUse;
+    }
+  } else {
+    lock.emplace(options.data_dir);
   }
   // Opened once the folder is ours: the log is written afresh, and must not cut the log of a
   // copy that is still running.
@@ -94,9 +98,6 @@ int run_desktop(const DesktopOptions& given) {
   if (ec)
     log_format(log, "desktop: cannot create \"%s\" (%s); progress stays in memory", options.data_dir.c_str(),
                ec.message().c_str());
-  if (lock.state() == FolderLock::State::kUnavailable && !ec)
-    log_format(log, "desktop: cannot lock \"%s\" (%s); another copy of the game could use it too",
-               options.data_dir.c_str(), lock.reason().c_str());
 
   // EGL under X11 is what Android uses; an environment setting still wins over this.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -113,6 +114,7 @@ int run_desktop(const DesktopOptions& given) {
     } else {
       pin_loaded_libraries();
       DesktopGame game(options, window, log);
+      game.use_folder_lock(&*lock);
       if (!game.audio().has_device())
         std::fprintf(stderr, "duskledger: no sound device found, so the game runs silent\n");
       if (!log.path().empty() && !options.verbose)
@@ -125,6 +127,10 @@ int run_desktop(const DesktopOptions& given) {
         game.run_replay(commands);
       }
       if (!options.screenshot_file.empty() && !game.screenshot(options.screenshot_file)) status = 1;
+      if (const std::string unsaved = game.save_progress(); !unsaved.empty()) {
+        std::fprintf(stderr, "duskledger: %s\n", unsaved.c_str());
+        status = kExitNotSaved;
+      }
     }
   }
   SDL_Quit();

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "hosts/desktop/data_folder.h"
+
 namespace dusk::desktop {
 
 // How the desktop game was asked to run.
@@ -27,12 +29,10 @@ std::string default_assets_dir();
 // $XDG_DATA_HOME/duskledger, else ~/.local/share/duskledger (not created here).
 std::string default_data_dir();
 
-// Exit status when another copy of the game already plays on the data folder.
-inline constexpr int kExitFolderInUse = 3;
-
 // Opens the window and plays until it is closed (or the replay ends). Returns the process
 // exit status: 0, 1 when there is no display or no GL, 2 for a bad replay script,
-// kExitFolderInUse when the data folder is taken (nothing in it is touched then).
+// kExitFolderInUse when the data folder is taken or cannot be locked (nothing in it is
+// touched then), kExitNotSaved when progress could not all be saved.
 int run_desktop(const DesktopOptions& options);
 
 }  // namespace dusk::desktop

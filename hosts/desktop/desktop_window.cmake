@@ -16,6 +16,7 @@ if(TARGET SDL2::SDL2 AND TARGET dusk_gles2 AND (TARGET SDL2_mixer::SDL2_mixer OR
     ${CMAKE_CURRENT_LIST_DIR}/desktop_options.cpp
     ${CMAKE_CURRENT_LIST_DIR}/input_mapper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_report.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frame_report.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_audio.cpp)
   if(TARGET SDL2_mixer::SDL2_mixer)
@@ -24,7 +25,7 @@ if(TARGET SDL2::SDL2 AND TARGET dusk_gles2 AND (TARGET SDL2_mixer::SDL2_mixer OR
     set(dusk_mixer SDL2_mixer::SDL2_mixer-static)
   endif()
   target_link_libraries(dusk_desktop_window
-    PUBLIC dusk_host_kit dusk_game dusk_headless dusk_gles2 dusk_sdl_gl_window dusk_cli_options SDL2::SDL2 ${dusk_mixer}
+    PUBLIC dusk_host_kit dusk_game dusk_headless dusk_gles2 dusk_sdl_gl_window dusk_cli_options dusk_data_folder SDL2::SDL2 ${dusk_mixer}
     PRIVATE dusk_stb PkgConfig::GLES2)
   target_compile_definitions(dusk_desktop_window PRIVATE DUSK_BUILD_ASSETS_DIR="${DUSK_ASSETS_DIR}")
   set(DUSK_HAVE_DESKTOP_WINDOW ON)

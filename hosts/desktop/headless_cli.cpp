@@ -1,17 +1,22 @@
 #include "hosts/desktop/headless_cli.h"
 
+#include <signal.h>
 #include <stdlib.h>  // mkdtemp
 
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <system_error>
 
-#include "hosts/desktop/cli_options.h"
-#include "hosts/desktop/play_summary.h"
 #include "autoplay/monkey.h"
+#include "engine/ports/file_settings_store.h"
+#include "engine/ports/folder_lock.h"
+#include "hosts/desktop/cli_options.h"
+#include "hosts/desktop/data_folder.h"
+#include "hosts/desktop/play_summary.h"
 #include "hosts/headless/script.h"
 
 namespace dusk::desktop {
@@ -142,9 +147,37 @@ class TempDataDir {
   std::string path_;
 };
 
+// SIGTERM or SIGINT ask the run to stop at the next frame, so the temporary data folder is
+// removed on the way out; the command then ends by that signal as it would have.
+volatile std::sig_atomic_t g_stop_signal = 0;
+
+extern "C" void ask_to_stop(int sig) { g_stop_signal = sig; }
+
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = ask_to_stop;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &sa, &previous_[i]);
+  }
+  ~StopOnSignals() {
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[2] = {SIGTERM, SIGINT};
+  struct sigaction previous_[2];
+};
+
 }  // namespace
 
-int run_headless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+int run_game(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   Options opt;
   if (std::string problem = parse_options(args, &opt); !problem.empty()) {
     err << "duskledger: " << problem << '\n' << kUsage;
@@ -176,6 +209,9 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     }
   }
 
+  // From here on a signal stops the run at the next frame; made before the folder, so the
+  // folder goes first when the run ends.
+  const StopOnSignals stop_on_signals;
   std::optional<TempDataDir> temp;
   const bool kept = opt.data_dir.has_value();
   if (!opt.data_dir) {
@@ -183,10 +219,24 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
     if (temp->path().empty()) err << "duskledger: no temporary folder; progress stays in memory\n";
     opt.data_dir = temp->path();
   }
+  // The window's lock, taken the same way: a second copy on the folder (window or headless)
+  // would save over this one's progress, and the other way round.
+  std::optional<FolderLock> lock;
+  if (!opt.data_dir->empty()) {
+    std::error_code ec;
+    fs::create_directories(*opt.data_dir, ec);
+    if (const std::string refusal = claim_data_folder(*opt.data_dir, lock); !refusal.empty()) {
+      err << refusal;
+      return kExitFolderInUse;
+    }
+  }
 
   headless::HostOptions host_options;
   host_options.assets_dir = opt.assets_dir ? *opt.assets_dir : default_assets_dir();
   host_options.data_dir = *opt.data_dir;
+  host_options.folder_lock = lock ? &*lock : nullptr;
+  // A folder removed at the end of the run outlives no crash, so it is never synced to disk.
+  host_options.durable_store = kept;
   host_options.seed = opt.seed;
   host_options.width = opt.width;
   host_options.height = opt.height;
@@ -194,15 +244,16 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
   const bool trace = opt.trace.value_or(!opt.summary);
   host_options.trace_out = trace ? &out : nullptr;
   host_options.record_quads = false;  // the trace says nothing of what is drawn
+  host_options.stop = [] { return g_stop_signal != 0; };
 
   {
     headless::HeadlessHost host(host_options);
-    // The trace streams out; keeping every line as well would only grow with long replays.
-    host.trace().set_keep(false);
+    // The trace streams out and the summary listens; keeping records as well would only
+    // grow with long replays.
+    host.keep_records(false);
     if (opt.monkey_seconds) {
       // A soak prints its summary, not the trace of hours of random taps.
       host.trace().set_stream(nullptr);
-      host.log().set_keep(false);
       host.start();
       autoplay::print_report(autoplay::run_monkey(host, *opt.monkey_seconds, opt.seed, opt.guided), out);
     } else {
@@ -211,12 +262,37 @@ int run_headless(const std::vector<std::string>& args, std::istream& in, std::os
         host.trace().set_listener([&summary](std::string_view k, std::string_view t) { summary.see(k, t); });
       host.start();
       headless::run_script(host, *commands);
+      FileSettingsStore* file = host.file_store();
+      const std::vector<std::string> unsaved = file ? file->unsaved_keys() : std::vector<std::string>{};
       if (opt.summary)
         summary.print(out, opt.replay == "-" ? std::string("the script on standard input") : opt.replay, host.now(),
-                      host.store_lines(), kept);
+                      host.store_lines(), kept, unsaved, file ? file->last_error() : std::string());
+      // The game saves each change at once: keys still unsaved at the end are lost.
+      if (!unsaved.empty()) {
+        std::string keys;
+        for (const std::string& k : unsaved) keys += (keys.empty() ? "" : ", ") + k;
+        out.flush();
+        err << "duskledger: progress not saved in \"" << file->path() << "\" (" << keys << "): " << file->last_error()
+            << '\n';
+        return kExitNotSaved;
+      }
     }
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int run_headless(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  g_stop_signal = 0;
+  const int status = run_game(args, in, out, err);
+  // Everything is let go by now (the temporary folder too): end the way the signal ends us.
+  if (const int sig = g_stop_signal) {
+    out.flush();
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+  return status;
 }
 
 }  // namespace dusk::desktop

@@ -9,6 +9,7 @@ namespace dusk::desktop {
 // Exit statuses of `duskledger --headless`.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;  // a bad option or a bad line in the script
+// kExitFolderInUse (3) and kExitNotSaved (4): see data_folder.h.
 
 // `duskledger --headless [options]`: replays a script on a virtual clock with no window and no
 // audio device and writes the trace to `out`. `args` are the options after --headless;

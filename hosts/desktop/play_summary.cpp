@@ -67,7 +67,8 @@ void PlaySummary::see(std::string_view kind, std::string_view text) {
 }
 
 void PlaySummary::print(std::ostream& out, std::string_view script, double seconds,
-                        const std::vector<std::string>& stored, bool kept) const {
+                        const std::vector<std::string>& stored, bool kept, const std::vector<std::string>& unsaved,
+                        const std::string& why) const {
   char when[64];
   std::snprintf(when, sizeof when, "%.1f s", seconds);
   out << "Played " << script << " for " << when << " of game time, with no window.\n";
@@ -85,7 +86,18 @@ void PlaySummary::print(std::ostream& out, std::string_view script, double secon
   for (int n : solved_) solved.push_back("case " + std::to_string(n));
   out << "  cases solved:    " << joined(solved, "none") << '\n';
   out << "  stored:          " << joined(stored, "nothing") << '\n';
-  out << (kept ? "  (kept in the data folder for the next run)\n"
+  if (!unsaved.empty()) {
+    // "KEY=VALUE" lines split by whether their key made it into the file.
+    std::vector<std::string> saved, lost;
+    for (const std::string& line : stored) {
+      const std::string key = line.substr(0, line.find('='));
+      (std::find(unsaved.begin(), unsaved.end(), key) != unsaved.end() ? lost : saved).push_back(line);
+    }
+    out << "  saved:           " << joined(saved, "nothing") << '\n';
+    out << "  NOT saved:       " << joined(lost, "nothing") << " (" << why << ")\n";
+  }
+  const char* what = unsaved.empty() ? "kept" : "what was saved is kept";
+  out << (kept ? std::string("  (") + what + " in the data folder for the next run)\n"
                : "  (in a fresh folder for this run only; --data-dir DIR keeps progress between runs)\n");
   out << "Every event of the run, one line each: add --trace.\n";
 }

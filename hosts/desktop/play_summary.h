@@ -19,8 +19,9 @@ class PlaySummary {
   void see(std::string_view kind, std::string_view text);
 
   // `stored`: the store's "KEY=VALUE" lines at the end; `kept` says whether they outlive the run.
+  // `unsaved`: the keys among them that could not be saved, and `why` not (the store's line).
   void print(std::ostream& out, std::string_view script, double seconds, const std::vector<std::string>& stored,
-             bool kept) const;
+             bool kept, const std::vector<std::string>& unsaved = {}, const std::string& why = {}) const;
 
  private:
   std::vector<std::string> screens_;  // first-visit order

@@ -12,9 +12,13 @@
 namespace dusk::headless {
 
 namespace {
-std::unique_ptr<SettingsStore> make_store(const std::string& data_dir, Log& log) {
-  if (data_dir.empty()) return std::make_unique<MemorySettingsStore>();
-  return std::make_unique<FileSettingsStore>(data_dir, log);
+std::unique_ptr<SettingsStore> make_store(const HostOptions& options, Log& log, FileSettingsStore** file) {
+  if (options.data_dir.empty()) return std::make_unique<MemorySettingsStore>();
+  auto store = std::make_unique<FileSettingsStore>(options.data_dir, log);
+  store->use_folder_lock(options.folder_lock);
+  store->set_durable(options.durable_store);
+  *file = store.get();
+  return store;
 }
 }  // namespace
 
@@ -24,7 +28,7 @@ HeadlessHost::HeadlessHost(HostOptions options)
       renderer_(options_.decode_images, options_.record_quads),
       audio_(trace_, options_.audio_backend),
       log_(trace_),
-      store_(make_store(options_.data_dir, log_)),
+      store_(make_store(options_, log_, &file_store_)),
       recording_store_(*store_, trace_),
       bridge_(trace_),
       random_(options_.seed) {
@@ -42,7 +46,7 @@ HeadlessHost::~HeadlessHost() { session_.reset(); }
 void HeadlessHost::surface(int width, int height) { session_->surface_created(width, height); }
 
 void HeadlessHost::frames(int n) {
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !stopped(); ++i) {
     ++frame_count_;
     // A backgrounded game gets no frames; the clock still runs, as on a phone.
     session_->step(kFrame);
@@ -63,6 +67,14 @@ void HeadlessHost::up(float x, float y) { touch(kit::TouchPhase::kEnded, x, y); 
 void HeadlessHost::back() { session_->back_key(); }
 void HeadlessHost::pause() { session_->enter_background(); }
 void HeadlessHost::resume() { session_->enter_foreground(); }
+
+void HeadlessHost::keep_records(bool keep) {
+  trace_.set_keep(keep);
+  log_.set_keep(keep);
+  audio_.set_keep(keep);
+  bridge_.set_keep(keep);
+  recording_store_.set_keep(keep);
+}
 
 std::vector<std::string> HeadlessHost::dump() const { return kit::dump_lines(*session_); }
 

@@ -16,7 +16,7 @@ std::string volume_text(float v) {
 }  // namespace
 
 void RecordingAudio::record(std::string what, std::string_view file, bool loop) {
-  events_.push_back({std::move(what), std::string(file), loop, music_volume_, effects_volume_});
+  if (keep_) events_.push_back({std::move(what), std::string(file), loop, music_volume_, effects_volume_});
 }
 
 void RecordingAudio::play_music(std::string_view file, bool loop) {
@@ -70,7 +70,7 @@ std::vector<std::string> RecordingAudio::effects_played() const {
 
 void RecordingStore::set_int(std::string_view key, int value) {
   inner_.set_int(key, value);
-  writes_.emplace_back(key);
+  if (keep_) writes_.emplace_back(key);
   trace_.emit("store", "set " + std::string(key) + " " + std::to_string(value));
 }
 
@@ -83,7 +83,7 @@ bool RecordingStore::flush() {
 bool RecordingHostBridge::request(HostService service, std::optional<std::int64_t> score) {
   const android::JavaMethod& m = android::java_method(service);
   const bool found = missing_.find(std::string_view(m.name)) == missing_.end();
-  calls_.push_back({android::kHostActivityClass, m.name, m.signature, score, found});
+  if (keep_) calls_.push_back({android::kHostActivityClass, m.name, m.signature, score, found});
   trace_.emit("host", android::describe_java_call(service, score) + (found ? " found" : " missing"));
   return found;
 }

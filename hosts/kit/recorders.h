@@ -47,6 +47,8 @@ class RecordingAudio final : public Audio {
   // What a listener hears from the music right now.
   float audible_music_volume() const { return music_.empty() || paused_ ? 0.0f : music_volume_; }
   void clear() { events_.clear(); }
+  // Off: calls still reach the trace and the backend, but none is kept.
+  void set_keep(bool keep) { keep_ = keep; }
 
  private:
   void record(std::string what, std::string_view file = {}, bool loop = false);
@@ -57,6 +59,7 @@ class RecordingAudio final : public Audio {
   bool paused_ = false;
   float music_volume_ = 1.0f;
   float effects_volume_ = 1.0f;
+  bool keep_ = true;
 };
 
 // Wraps the real store and traces "set KEY VALUE" and "flush".
@@ -70,12 +73,15 @@ class RecordingStore final : public SettingsStore {
   int flushes() const { return flushes_; }
   // Keys written so far, in order.
   const std::vector<std::string>& writes() const { return writes_; }
+  void clear() { writes_.clear(); }
+  void set_keep(bool keep) { keep_ = keep; }
 
  private:
   SettingsStore& inner_;
   Trace& trace_;
   int flushes_ = 0;
   std::vector<std::string> writes_;
+  bool keep_ = true;
 };
 
 // A phone's host activity whose Java methods all exist except the ones named missing; each
@@ -95,11 +101,13 @@ class RecordingHostBridge final : public HostBridge {
   // Names of the host methods that were found and called, in order.
   std::vector<std::string> methods_called() const;
   void clear() { calls_.clear(); }
+  void set_keep(bool keep) { keep_ = keep; }
 
  private:
   Trace& trace_;
   std::set<std::string, std::less<>> missing_;
   std::vector<Call> calls_;
+  bool keep_ = true;
 };
 
 class RecordingLog final : public Log {

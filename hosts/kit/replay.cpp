@@ -96,20 +96,20 @@ std::string shown_word(std::string_view word) {
 
 std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* error) {
   std::vector<Command> out;
-  std::string raw;
   int line_no = 0;
   auto fail = [&](const std::string& msg) {
     if (error) *error = {line_no, "line " + std::to_string(line_no) + ": " + msg};
-    return std::nullopt;
+    return false;
   };
-  while (std::getline(in, raw)) {
+  // One line, without its newline; false (with the error set) when it is bad.
+  auto take_line = [&](std::string raw) {
     ++line_no;
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     if (line_no == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.erase(0, 3);
     if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
     std::istringstream words(raw);
     std::string name;
-    if (!(words >> name)) continue;
+    if (!(words >> name)) return true;
     const CommandInfo* info = nullptr;
     for (const CommandInfo& s : kCommands)
       if (name == s.name) info = &s;
@@ -130,7 +130,41 @@ std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* 
     std::string extra;
     if (words >> extra) return fail("unexpected '" + shown_word(extra) + "' after '" + name + "'");
     out.push_back(c);
+    return true;
+  };
+
+  // Read in chunks and held to both caps as it comes, so neither an endless stream
+  // (/dev/zero) nor a huge file is ever held whole.
+  std::string line;
+  std::size_t total = 0;
+  char chunk[1 << 16];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    const std::size_t n = static_cast<std::size_t>(in.gcount());
+    if (n == 0) break;
+    total += n;
+    if (total > kMaxScriptBytes) {
+      if (error)
+        *error = {line_no + 1, "larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB; not a replay script"};
+      return std::nullopt;
+    }
+    std::string_view rest(chunk, n);
+    while (!rest.empty()) {
+      const std::size_t eol = rest.find('\n');
+      line.append(rest.substr(0, eol));
+      if (line.size() > kMaxLineBytes) {
+        ++line_no;
+        fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        return std::nullopt;
+      }
+      if (eol == std::string_view::npos) break;
+      rest.remove_prefix(eol + 1);
+      if (!take_line(std::move(line))) return std::nullopt;
+      line.clear();
+    }
   }
+  // A last line without its newline counts as well.
+  if (!line.empty() && !take_line(std::move(line))) return std::nullopt;
   return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <string>
@@ -25,10 +26,16 @@ struct ScriptError {
   std::string message;  // "line 3: unknown command 'jump'"
 };
 
+// A script holds at most this many bytes, a line at most this many: far beyond any real
+// replay, so an endless stream (/dev/zero) or a huge file is refused rather than read whole.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxLineBytes = 4096;
+
 // Parses a whole script: one command a line, '#' starts a comment, blank lines are ignored,
 // a UTF-8 byte-order mark at the start is skipped. The first bad line stops parsing with an
 // error naming it; every number is checked against its command's range before it is kept,
-// so playing a parsed script converts nothing out of range.
+// so playing a parsed script converts nothing out of range. A script over kMaxScriptBytes
+// or a line over kMaxLineBytes is an error too, found before more than that is read.
 std::optional<std::vector<Command>> parse_script(std::istream& in, ScriptError* error);
 
 // The script at `path` ("-": read `in`). Nothing, with `message` set, when the path is a

@@ -80,6 +80,9 @@ EMSCRIPTEN_KEEPALIVE const char* dusk_web_replay(const char* script, int size) {
   const std::string_view bytes(script, size > 0 ? static_cast<std::size_t>(size) : 0);
   return hand_over(g_host->start_replay(bytes, &error) ? std::string() : error);
 }
+// How much of a fetched script the page reads: one byte more than the parser takes, so a
+// bigger one is refused with the parser's own message and never read whole.
+EMSCRIPTEN_KEEPALIVE int dusk_web_script_read_limit() { return static_cast<int>(dusk::kit::kMaxScriptBytes + 1); }
 EMSCRIPTEN_KEEPALIVE int dusk_web_replay_done() { return g_host && g_host->replay_done() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_trace() { return hand_over(g_host ? g_host->trace_text() : std::string()); }
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_store() { return hand_over(g_host ? g_host->store_text() : std::string()); }

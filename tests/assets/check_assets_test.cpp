@@ -87,6 +87,22 @@ TEST_F(CheckAssets, ReportsEachBrokenFileOnceAndNothingElse) {
   EXPECT_NE(describe(found.at("flower-hd.plist")).find("gone.png"), std::string::npos);
 }
 
+// The atlas is not in the manifest, but one that is there and unusable is reported.
+TEST_F(CheckAssets, AnAtlasIndexThatIsThereMustBeUsable) {
+  copy_set();
+  EXPECT_TRUE(problems().empty()) << "no atlas: nothing to report";
+  fs::create_directory(dir_ / "atlas.index");
+  auto found = problems();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(describe(found.at("atlas.index")), "unreadable: atlas.index: not a regular file");
+  fs::remove(dir_ / "atlas.index");
+  write_text("atlas.index", "page atlas-0.png 64 64\nframe play.png 0 0 0 8 8 0\n");
+  write_png("atlas-0.png", 32, 32);
+  found = problems();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(describe(found.at("atlas-0.png")), "unreadable: atlas-0.png: atlas page of 32x32, not 64x64");
+}
+
 TEST_F(CheckAssets, AnMp3BehindAnId3TagIsAccepted) {
   copy_set();
   std::ifstream in(fs::path(DUSK_TEST_ASSETS_DIR) / "touch.mp3", std::ios::binary);

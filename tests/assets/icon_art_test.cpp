@@ -19,6 +19,7 @@
 #include "assets/generator/art_icons.h"
 #include "assets/generator/generate.h"
 #include "assets/generator/icon_set.h"
+#include "assets/generator/raster.h"
 #include "assets/manifest.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
@@ -109,8 +110,9 @@ TEST(IconArt, EachCaseHasTwoDifferentPeopleAsCandidates) {
   EXPECT_EQ(everyone.size(), 2u * game::kCaseCount) << "one person stands in two cases";
 }
 
-// The silhouette is the object's own alpha filled with one dark colour: pixel for pixel where
-// the panel shows it at the object's size, and the same outline where it is shrunk to fit.
+// The silhouette is the object's own shape filled with one dark colour - the object without
+// the faint contact shadow it lies on: pixel for pixel where the panel shows it at the
+// object's size (but for edge pixels over the shadow), the same outline where it is shrunk.
 TEST(IconArt, SilhouettesHaveTheirObjectsOpaquePixels) {
   int same_size = 0;
   for (const AssetEntry& e : asset_manifest()) {
@@ -131,15 +133,17 @@ TEST(IconArt, SilhouettesHaveTheirObjectsOpaquePixels) {
     EXPECT_EQ(inks.size(), 1u) << outline_name << " is not one flat colour";
     if (object.w == outline.w && object.h == outline.h) {
       ++same_size;
-      for (int i = 0; i < object.w * object.h; ++i) {
-        ASSERT_EQ(object.rgba[i * 4 + 3], outline.rgba[i * 4 + 3])
-            << outline_name << " differs from " << e.name << " at pixel " << i;
-      }
+      int differ = 0;
+      for (int i = 0; i < object.w * object.h; ++i)
+        differ += (object.rgba[i * 4 + 3] >= 128) != (outline.rgba[i * 4 + 3] >= 128);
+      EXPECT_LE(differ, object.w * object.h / 100) << outline_name << " is not the shape of " << e.name;
       continue;
     }
-    for (int i = 0; i < object.w * object.h; ++i) object_cover += object.rgba[i * 4 + 3];
+    outline_cover = 0;
+    for (int i = 0; i < outline.w * outline.h; ++i) outline_cover += outline.rgba[i * 4 + 3] >= 128;
+    for (int i = 0; i < object.w * object.h; ++i) object_cover += object.rgba[i * 4 + 3] >= 128;
     // Shrunk: the share of the picture the shape covers stays the same.
-    EXPECT_NEAR(outline_cover / (outline.w * outline.h), object_cover / (object.w * object.h), 0.03 * 255)
+    EXPECT_NEAR(outline_cover / (outline.w * outline.h), object_cover / (object.w * object.h), 0.03)
         << outline_name << " against " << e.name;
   }
   EXPECT_GT(same_size, 50);
@@ -307,6 +311,31 @@ TEST(IconArt, IconSetResolvesAliasesAndRejectsWhatIsNotJson) {
   }
 }
 
+// Nested <use> multiplies: eight uses of eight uses ... of a path, six deep, is 262,144 paths,
+// under librsvg's own limit, which takes it seconds a picture (and the generator draws every
+// icon several times). Such an icon is refused at once with one line naming it; a fair use
+// still draws.
+TEST(IconArt, AnIconThatExpandsBeyondTheBoundIsRefusedNamingIt) {
+  std::string body = "<defs><path id=\"l0\" d=\"M0 0h4v4z\"/>";
+  for (int level = 1; level <= 6; ++level) {
+    body += "<g id=\"l" + std::to_string(level) + "\">";
+    for (int i = 0; i < 8; ++i) body += "<use href=\"#l" + std::to_string(level - 1) + "\"/>";
+    body += "</g>";
+  }
+  body += "</defs><use href=\"#l6\"/>";
+  std::string escaped;
+  for (char c : body) escaped += c == '"' ? std::string("\\\"") : std::string(1, c);
+  const std::string json =
+      R"({"prefix":"t","icons":{"bomb":{"body":")" + escaped +
+      R"("},"fair":{"body":"<defs><path id=\"p\" d=\"M0 0h4v4z\"/></defs><use href=\"#p\"/><use href=\"#p\" x=\"8\"/>"},"loop":{"body":"<g id=\"a\"><use href=\"#a\"/></g>"}},"width":32,"height":32})";
+  std::string error;
+  const std::unique_ptr<IconSet> set = IconSet::parse(json, "test", &error);
+  ASSERT_NE(set, nullptr) << error;
+  EXPECT_EQ(check_icon(*set, "bomb"), "icon bomb expands to more than 20000 elements (nested <use>); not drawn");
+  EXPECT_EQ(check_icon(*set, "loop"), "icon loop expands to more than 20000 elements (nested <use>); not drawn");
+  EXPECT_EQ(check_icon(*set, "fair"), "");
+}
+
 // A copy of the installed package with icons.json changed by `edit`.
 fs::path package_copy(const std::string& tag, const std::function<void(std::string&)>& edit) {
   const fs::path dir = fs::temp_directory_path() / ("dusk-icons-" + tag + "-" + std::to_string(::getpid()));
@@ -342,7 +371,10 @@ TEST(IconArt, ABadIconSetStopsTheGeneratorWithOneLineAndWritesNothing) {
       {"package missing", none, "@iconify-json/fluent-emoji-flat"},
       {"icon unknown", package_copy("unknown", rename_key), "icon key "},
       {"icon broken", package_copy("broken", break_key), "icon key "},
+      {"icons.json a folder", package_copy("folder", [](std::string&) {}), "@iconify-json/fluent-emoji-flat"},
   };
+  fs::remove(cases[3].package / "icons.json");
+  fs::create_directory(cases[3].package / "icons.json");
   for (const Case& c : cases) {
     const fs::path out = fs::temp_directory_path() / ("dusk-assets-bad-icons-" + std::to_string(::getpid()));
     fs::remove_all(out);

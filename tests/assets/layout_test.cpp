@@ -11,6 +11,7 @@
 #include "assets/manifest.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
+#include "game/level/search_files.h"
 #include "game/level/search_layout.h"
 
 namespace dusk::assets {
@@ -93,6 +94,48 @@ TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
     }
   }
   EXPECT_EQ(objects, 150);
+}
+
+// Decoys are drawn over the hidden objects, each at a fixed point with any of the fifty
+// images. Whatever image lands on whatever point a scene uses, it hides at most a third of
+// any hidden object of that scene, so every object stays findable by a careful look.
+TEST(AssetLayout, NoDecoyHidesMoreThanAThirdOfAnyHiddenObject) {
+  struct Scene {
+    std::string name;
+    std::string_view image_family;
+    game::ObjectLayout objects;
+    int decoys;
+  };
+  std::vector<Scene> scenes;
+  for (const game::LevelRecord& r : game::kLevelRecords)
+    scenes.push_back({std::string(r.class_name), r.image_family, r.layout, r.decoy_count});
+  for (int c = 1; c <= game::kCaseCount; ++c) {
+    const game::CaseRecord& r = game::case_record(c);
+    scenes.push_back({std::string(r.class_name), r.image_family, r.objects, r.decoy_count});
+  }
+  ASSERT_EQ(scenes.size(), 15u);
+  int pairs = 0;
+  for (const Scene& scene : scenes) {
+    ASSERT_LE(scene.decoys, static_cast<int>(game::kDecoyPoints.size())) << scene.name;
+    for (int k = 1; k <= 10; ++k) {
+      const std::string name = std::string(scene.image_family) + "-obb-" + std::to_string(k) + ".png";
+      const Box object = box_at(name, scene.objects[k]);
+      const float area = (object.x1 - object.x0) * (object.y1 - object.y0);
+      for (int p = 0; p < scene.decoys; ++p) {
+        for (int d = 1; d <= game::kDecoyImageCount; ++d) {
+          const std::string decoy = "other" + std::to_string(d) + ".png";
+          const Box b = box_at(decoy, game::kDecoyPoints[static_cast<std::size_t>(p)]);
+          const float w = std::min(b.x1, object.x1) - std::max(b.x0, object.x0);
+          const float h = std::min(b.y1, object.y1) - std::max(b.y0, object.y0);
+          const float covered = w > 0 && h > 0 ? w * h : 0;
+          EXPECT_LE(covered, area / 3) << scene.name << ": " << decoy << " at decoy point " << p + 1 << " covers "
+                                       << covered / area * 100 << "% of " << name;
+          ++pairs;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(pairs, 10 * 50 * (20 + 30 + 25 * 4 + 30 * 4 + 25 + 25 + 25 + 30 + 30));
 }
 
 TEST(AssetLayout, SilhouettesFitThePanelSlots) {

@@ -2,7 +2,10 @@
 // replay and data-folder options: each refused before anything is opened or written.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +79,48 @@ TEST(DesktopDataFolder, ASecondCopyOnAFolderInUseSaysSoAndTouchesNothing) {
   // The folder is free again: the same command plays.
   const GameRun later = run_game(dir, args);
   EXPECT_EQ(later.status, 0) << later.err;
+}
+
+// The window and the headless command as two real processes on one folder: while the window
+// plays, the headless copy is refused with the window's own message and status 3, and the
+// window's win is still there when it quits.
+TEST(DesktopDataFolder, AHeadlessCopyIsRefusedWhileTheWindowPlays) {
+  dusk::test::TempDir dir;
+  const fs::path data = dir.file("data");
+  {
+    std::ofstream script(dir.file("win_then_stay.txt"));
+    script << read_all(DUSK_WIN_LEVEL1_SCRIPT);
+    for (int i = 0; i < 100; ++i) script << "wait 86400\n";  // until the test closes the window
+  }
+  const pid_t window = ::fork();
+  ASSERT_GE(window, 0);
+  if (window == 0) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) _exit(126);
+    ::execl(DUSK_DUSKLEDGER_BIN, DUSK_DUSKLEDGER_BIN, "--assets", DUSK_TEST_ASSETS_DIR, "--data-dir", data.c_str(),
+            "--replay", dir.file("win_then_stay.txt").c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool won = false;
+  for (int i = 0; i < 18000 && !won; ++i) {  // up to three minutes: the window draws every frame
+    won = read_all(data / "settings.dat").find("\nlevel1 1\n") != std::string::npos;
+    if (!won) ::usleep(10'000);
+  }
+  ASSERT_TRUE(won) << "the window never saved its win";
+  const std::string saved = read_all(data / "settings.dat");
+  const GameRun headless =
+      run_game(dir, "--headless --data-dir '" + data.string() + "' --replay '" + DUSK_WIN_LEVEL1_SCRIPT + "'");
+  EXPECT_EQ(headless.status, 3);
+  EXPECT_EQ(headless.err, "duskledger: the game is already running with the data folder \"" + data.string() +
+                              "\".\nClose that copy first, or give this one another folder with --data-dir DIR.\n");
+  EXPECT_EQ(read_all(data / "settings.dat"), saved);
+  ::kill(window, SIGTERM);  // closing the window
+  int raw = 0;
+  ASSERT_EQ(::waitpid(window, &raw, 0), window);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;
+  QuietLog log;
+  EXPECT_EQ(dusk::FileSettingsStore(data.string(), log).get_int("level1"), 1);
 }
 
 TEST(DesktopDataFolder, RefusesAnEmptyDataFolderAndAFolderAsReplay) {

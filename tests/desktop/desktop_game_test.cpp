@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -171,6 +172,47 @@ TEST_F(DesktopGameTest, TheMainMenusBackKeyAsksWhetherToQuit) {
     if (c.quits) {
       EXPECT_EQ(FileSettingsStore(options_.data_dir, log_).get_int("level1"), 1);
     }
+  }
+}
+
+// A window replay is played as a person would play: Back on the main menu asks the same
+// question, and Yes saves and ends the replay there (the tap after it never comes). No plays
+// on, and so does a window no one can see (offscreen, no box to show), with a log line.
+TEST_F(DesktopGameTest, TheMainMenusBackKeyAsksWhetherToQuitDuringAReplayToo) {
+  using A = DesktopGame::QuitAnswer;
+  const struct {
+    A answer;
+    bool dialog;  // false: the offscreen window's default, no box at all
+    bool quits;
+    const char* logged;
+  } cases[] = {
+      {A::kYes, true, true, "desktop: quitting from the exit dialog"},
+      {A::kNo, true, false, nullptr},
+      {A::kNo, false, false, "desktop: cannot show the quit dialog (an offscreen window)"},
+  };
+  const fs::path settings = fs::path(options_.data_dir) / "settings.dat";
+  const Vec2 sound = node("sound_button")->position();
+  std::istringstream script("back\nframes 2\ntap " + std::to_string(sound.x) + " " + std::to_string(sound.y) +
+                            "\nframes 2\n");
+  kit::ScriptError error;
+  const auto commands = kit::parse_script(script, &error);
+  ASSERT_TRUE(commands) << error.message;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.answer) * 2 + c.dialog);
+    fs::remove(settings);
+    game_->director().store().set_int("level1", 1);  // not flushed yet
+    answer_ = c.answer;
+    asked_ = 0;
+    if (!c.dialog) game_->set_quit_dialog(nullptr);
+    log_.lines.clear();
+    const bool was_on = sound_on();
+    EXPECT_EQ(game_->run_replay(*commands), !c.quits) << "the replay played to its end";
+    EXPECT_EQ(asked_, c.dialog ? 1 : 0);
+    EXPECT_EQ(sound_on(), c.quits ? was_on : !was_on) << "the tap after the Back";
+    if (c.logged) {
+      EXPECT_TRUE(log_.contains(c.logged));
+    }
+    EXPECT_EQ(fs::exists(settings), c.quits);
   }
 }
 

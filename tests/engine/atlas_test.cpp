@@ -136,6 +136,43 @@ TEST_P(AtlasTest, ABadAtlasFallsBackToLooseFilesWithOneLogLine) {
   }
 }
 
+// A page whose header reads but whose pixels do not (a truncated file) is one more atlas
+// fault: its frames and the text in its spare area come from their own files, not the
+// checkerboard, on the main thread and through the worker alike.
+TEST(AtlasPage, APageThatDoesNotDecodeFallsBackToTheLooseFiles) {
+  for (const bool worker : {false, true}) {
+    SCOPED_TRACE(worker ? "decoded on the worker" : "decoded at once");
+    World w(true);
+    write_atlas(w.assets);
+    w.assets.write_file("atlas-0.png", w.assets.read_file("atlas-0.png").substr(0, 60));
+    w.assets.write_png("f1.png", 16, 16, 0x112233ff);
+    w.assets.write_png("f2.png", 8, 8, 0x445566ff);
+    TextureCache& cache = w.director().textures();
+    cache.set_decoding_thread(worker);
+    TestLayer* layer = run_test_scene(w.director());
+    Sprite* f1 = layer->add_child(Sprite::create(w.director(), "f1.png"));
+    const TexturePtr text = cache.create_generated(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 0xff));
+    cache.finish_decoding();
+    Sprite* f2 = layer->add_child(Sprite::create(w.director(), "f2.png"));
+    cache.finish_decoding();
+    for (const Sprite* s : {f1, f2}) {
+      EXPECT_EQ(s->texture().page, nullptr);
+      EXPECT_FALSE(s->texture().placeholder);
+      EXPECT_FALSE(s->texture().pending);
+    }
+    EXPECT_EQ(text->page, nullptr) << "the text left the broken page";
+    EXPECT_EQ(w.log.count_containing("atlas: cannot decode page \"atlas-0.png\""), 1);
+    EXPECT_EQ(w.log.count_containing("its images load as loose files"), 1);
+    w.frames(1);
+    ASSERT_EQ(w.renderer.quads.size(), 2u);
+    const auto* first = w.renderer.texture(w.renderer.quads[0].texture);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::vector<std::uint8_t>(first->rgba.begin(), first->rgba.begin() + 4),
+              (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0xff}));
+    cache.set_decoding_thread(false);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, AtlasTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Pixels" : "SizesOnly"; });
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "engine/scene/notification_center.h"
 #include "engine/scene/sprite.h"
@@ -86,16 +87,43 @@ TEST(DesignResolution, WindowSizeStaysTheDesignSizeWhenTheSurfaceChanges) {
   EXPECT_NEAR(p.y, 768, 1e-3f);
 }
 
+// A host may pass any int (JNI's nativeInit takes Java ints): the surface is held to what a
+// screen can be, with a log line, and the viewport gets that size.
+TEST(DesignResolution, AWildSurfaceSizeIsClampedWithALogLine) {
+  World world;
+  Director& d = world.director();
+  const struct {
+    Size given, kept;
+  } cases[] = {
+      {{2147483647.0f, 768}, {16384, 768}},
+      {{1024, 1e30f}, {1024, 16384}},
+      {{-5, 768}, {0, 768}},
+      {{std::numeric_limits<float>::quiet_NaN(), 768}, {0, 768}},
+  };
+  for (const auto& c : cases) {
+    world.log.lines.clear();
+    d.set_frame_size(c.given);
+    EXPECT_EQ(d.frame_size(), c.kept);
+    EXPECT_EQ(world.renderer.viewport, c.kept);
+    EXPECT_EQ(world.log.count_containing("surface is outside 0 to 16384 pixels a side"), 1);
+  }
+  world.log.lines.clear();
+  d.set_frame_size({16384, 16384});
+  EXPECT_EQ(d.frame_size(), (Size{16384, 16384}));
+  EXPECT_TRUE(world.log.lines.empty()) << "the largest surface is a surface";
+}
+
 class SceneReplacement : public ::testing::Test {
  protected:
+  // Before the world: a layer still running when the test ends writes its flag as the world
+  // goes, after the test body's own locals are gone.
+  bool first_gone = false, second_gone = false, third_gone = false;
   World world;
   Director& director = world.director();
-  bool first_gone = false;
   TestLayer* first = run_test_scene(director, &first_gone);
 };
 
 TEST_F(SceneReplacement, TheLastRequestInAHandlerWinsAndTheOldSceneLivesUntilTheSwap) {
-  bool second_gone = false, third_gone = false;
   TestLayer* third = nullptr;
   std::vector<std::string> changes;
   director.on_scene_changed = [&](Scene& s) { changes.emplace_back(s.layer()->class_name()); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "tests/engine/engine_fixture.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr double kNominal = 1.0 / 60.0;
 constexpr std::int64_t kMs = 1'000'000;
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 struct StepCase {
   const char* what;
@@ -41,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"a stall is cut to the maximum", {0, 16 * kMs, 16'000 * kMs}, false, 0.25},
                       StepCase{"a clock that steps back gives nothing", {0, 40 * kMs, 30 * kMs}, false, 0.0},
                       StepCase{"the same stamp twice gives nothing", {0, 40 * kMs, 40 * kMs}, false, 0.0},
-                      StepCase{"after a restart no jump over the pause", {0, 16 * kMs, 90'000 * kMs}, true, kNominal}));
+                      StepCase{"after a restart no jump over the pause", {0, 16 * kMs, 90'000 * kMs}, true, kNominal},
+                      // A clock that wraps past its largest value steps on by what it moved.
+                      StepCase{"a wrapping clock steps on", {0, kMax - 4 * kMs, kMin + 4 * kMs}, false, 0.008000001},
+                      StepCase{"back across the wrap gives nothing", {0, kMin + 4 * kMs, kMax - 4 * kMs}, false, 0.0}));
 
 // Steps from the clock at 120 Hz in whole nanoseconds, not 1/60 s: a 1.0 s timer still fires
 // once a second of clock time, each time within one frame of the whole second.

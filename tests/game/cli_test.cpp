@@ -2,12 +2,16 @@
 // list (against the manifest when it is built).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,9 @@ TEST(DuskledgerCli, MistakesInTheCommandLineAreOneClearError) {
        "--screenshot needs the window: it does not apply with --headless", false},
       {"--headless --verbose < /dev/null", "--verbose needs the window", false},
       {"--headless --monkey 5 --replay x.txt", "--replay, --summary and --trace do not apply", true},
+      // A stream that never ends is refused at the line cap, not read until memory runs out.
+      {"--headless --replay /dev/zero", "/dev/zero: line 1: longer than 4096 bytes", true},
+      {"--headless < /dev/zero", "<stdin>: line 1: longer than 4096 bytes", true},
   };
 #ifdef DUSK_HAVE_DESKTOP_WINDOW
   cases.push_back({"--assets /nope", "no asset folder at '/nope'", false});
@@ -187,6 +194,146 @@ TEST(DuskledgerCli, MistakesInTheCommandLineAreOneClearError) {
     }
     EXPECT_TRUE(kind(r, "scene").empty()) << c.args;
   }
+}
+
+// SIGTERM or SIGINT to a run without --data-dir: the run stops, its temporary folder goes
+// with it, and the command still ends by that signal.
+TEST(DuskledgerCli, ASignalStopsTheRunAndRemovesItsTemporaryFolder) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = fs::temp_directory_path() / ("duskledger-signal-" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const fs::path script = tmp / "long.txt";
+  {
+    std::ofstream out(script);
+    for (int i = 0; i < 2000; ++i) out << "wait 86400\n";  // far longer than the test waits
+  }
+  auto runs = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp))
+      if (e.path().filename().string().starts_with("duskledger-")) names.push_back(e.path().filename().string());
+    return names;
+  };
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::setenv("TMPDIR", tmp.c_str(), 1);
+      if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+      ::execl(DUSKLEDGER_BIN, DUSKLEDGER_BIN, "--headless", "--replay", script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Signalled once the run has made its folder.
+    for (int i = 0; i < 1000 && runs().empty(); ++i) ::usleep(10'000);
+    EXPECT_EQ(runs().size(), 1u);
+    ::kill(child, sig);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == sig) << raw;
+    EXPECT_TRUE(runs().empty()) << ::testing::PrintToString(runs());
+  }
+  fs::remove_all(tmp);
+}
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `duskledger ARGS` started in the background, its output thrown away.
+pid_t start_in_background(const std::vector<std::string>& args) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  if (!std::freopen("/dev/null", "w", stdout)) _exit(126);
+  std::vector<char*> argv{const_cast<char*>(DUSKLEDGER_BIN)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(DUSKLEDGER_BIN, argv.data());
+  _exit(127);
+}
+
+// Waits up to 20 s for `ready`.
+bool wait_for(const std::function<bool()>& ready) {
+  for (int i = 0; i < 2000; ++i) {
+    if (ready()) return true;
+    ::usleep(10'000);
+  }
+  return false;
+}
+
+// Headless copies on a folder another copy plays on: each is refused with the window's
+// message and status 3 and changes nothing; the first keeps its win, and a copy started after
+// it ended plays and adds its own.
+TEST(DuskledgerCli, ASecondHeadlessCopyOnAFolderInUseIsRefused) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = fs::temp_directory_path() / ("duskledger-copies-" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const fs::path data = tmp / "data", replays = fs::path(DEMO_SCRIPT).parent_path();
+  // The first copy wins level 1, then plays on until it is told to stop.
+  const fs::path first_script = tmp / "win_then_stay.txt";
+  {
+    std::ofstream out(first_script);
+    out << read_file(replays / "win_case1_level1.txt");
+    for (int i = 0; i < 2000; ++i) out << "wait 86400\n";
+  }
+  const pid_t first =
+      start_in_background({"--headless", "--data-dir", data.string(), "--replay", first_script.string()});
+  ASSERT_GT(first, 0);
+  ASSERT_TRUE(wait_for([&] { return read_file(data / "settings.dat").find("\nlevel1 1\n") != std::string::npos; }))
+      << "the first copy never saved its win";
+  const std::string saved = read_file(data / "settings.dat");
+  const std::string args =
+      "--headless --data-dir '" + data.string() + "' --replay '" + (replays / "win_case1_level2.txt").string() + "'";
+  for (int copy = 0; copy < 2; ++copy) {
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "duskledger: the game is already running with the data folder \"" + data.string() + "\".",
+                           "Close that copy first, or give this one another folder with --data-dir DIR."}));
+  }
+  EXPECT_EQ(read_file(data / "settings.dat"), saved) << "a refused copy saved";
+  ::kill(first, SIGTERM);
+  int raw = 0;
+  ASSERT_EQ(::waitpid(first, &raw, 0), first);
+  const CliRun after = run(args);
+  EXPECT_EQ(after.status, 0);
+  const std::string now = read_file(data / "settings.dat");
+  EXPECT_NE(now.find("\nlevel1 1\n"), std::string::npos) << now;
+  EXPECT_NE(now.find("\nlevel2 1\n"), std::string::npos) << now;
+
+  // A folder whose lock cannot be made at all is refused too, not played on unguarded.
+  const CliRun unlockable = run("--headless --data-dir /proc/self < /dev/null");
+  EXPECT_EQ(unlockable.status, 3);
+  ASSERT_FALSE(unlockable.lines.empty());
+  EXPECT_TRUE(unlockable.lines.front().starts_with("duskledger: cannot lock the data folder \"/proc/self\""))
+      << unlockable.lines.front();
+  fs::remove_all(tmp);
+}
+
+// A save that fails is no silent loss: the summary says what was saved and what was not and
+// why, stderr says so too, and the status is 4.
+TEST(DuskledgerCli, ASaveThatFailedIsReportedAndTheStatusSaysSo) {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::temp_directory_path() / ("duskledger-unsaved-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  // A folder where the saved file should be: the store cannot read it, so it saves nothing.
+  fs::create_directories(data / "settings.dat");
+  const CliRun r = run("--headless --summary --data-dir '" + data.string() + "' --replay '" DEMO_SCRIPT "'");
+  EXPECT_EQ(r.status, 4);
+  const std::string why =
+      "settings: not saving, so the file that could not be read is not replaced; values kept in memory";
+  EXPECT_TRUE(in_order(r.lines, {"  stored:          level1=1", "  saved:           nothing",
+                                 "  NOT saved:       level1=1 (" + why + ")",
+                                 "  (what was saved is kept in the data folder for the next run)"}))
+      << ::testing::PrintToString(r.lines);
+  EXPECT_NE(
+      std::find(r.lines.begin(), r.lines.end(),
+                "duskledger: progress not saved in \"" + (data / "settings.dat").string() + "\" (level1): " + why),
+      r.lines.end())
+      << ::testing::PrintToString(r.lines);
+  fs::remove_all(data);
 }
 
 // Every option --help explains is in the README's table, and the table has no other.

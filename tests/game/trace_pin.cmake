@@ -3,8 +3,9 @@
 # When a change moves the trace on purpose, print the new value with
 #   build/hosts/desktop/duskledger --headless --replay scripts/replays/playthrough.txt | sha256sum
 # and commit it, saying in the commit which trace lines moved and why.
+separate_arguments(emulator UNIX_COMMAND "${EMULATOR}")
 execute_process(
-  COMMAND "${GAME}" --headless --assets "${ASSETS}" --replay "${REPLAY}"
+  COMMAND ${emulator} "${GAME}" --headless --assets "${ASSETS}" --replay "${REPLAY}"
   OUTPUT_VARIABLE trace
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)

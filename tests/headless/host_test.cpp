@@ -7,6 +7,7 @@
 #include <memory>
 #include <sstream>
 
+#include "autoplay/monkey.h"
 #include "engine/ports/file_settings_store.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -118,6 +119,26 @@ TEST(HeadlessHost, StoresInTheGamesFileStoreThatSurvivesReopeningTheFolder) {
   EXPECT_EQ(again.store().get_int("odd"), 7);
   EXPECT_EQ(again.store().get_int("case1"), 0);
   std::filesystem::remove_all(dir);
+}
+
+// Hours of soak must not grow the host: what the report counts is read and let go each step,
+// and nothing nobody reads (host calls, log lines, trace lines) is kept at all.
+TEST(HeadlessHost, ASoakKeepsNoRecordsThatGrowWithIt) {
+  HostOptions o;
+  o.assets_dir = DUSK_TEST_ASSETS_DIR;
+  o.record_quads = false;
+  HeadlessHost host(o);
+  host.start();
+  // What the start recorded is the caller's; the soak adds nothing to it.
+  const std::size_t calls = host.host_bridge().calls().size(), logs = host.log().lines().size(),
+                    lines = host.trace().lines().size();
+  const autoplay::MonkeyReport report = autoplay::run_monkey(host, 600, 3, true);
+  ASSERT_GT(report.finds, 0) << "the soak played";
+  EXPECT_EQ(host.host_bridge().calls().size(), calls);
+  EXPECT_EQ(host.log().lines().size(), logs);
+  EXPECT_EQ(host.trace().lines().size(), lines);
+  EXPECT_TRUE(host.audio().events().empty());
+  EXPECT_TRUE(host.store_writes().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <streambuf>
 
 namespace dusk::headless {
 namespace {
@@ -84,14 +85,61 @@ TEST(ScriptReader, ByteOrderMarkIsSkippedOnlyAtTheStart) {
 }
 
 TEST(ScriptReader, LongOrBinaryWordsAreCutInMessages) {
-  const std::string huge(10 << 20, 'z');
+  const std::string long_word(3000, 'z');
   ScriptError e;
-  EXPECT_FALSE(parse("tap 1 " + huge + "\n", &e));
-  EXPECT_EQ(e.message, "line 1: bad number '" + std::string(40, 'z') + "... (10485760 bytes)'");
-  EXPECT_FALSE(parse(huge + "\n", &e));
+  EXPECT_FALSE(parse("tap 1 " + long_word + "\n", &e));
+  EXPECT_EQ(e.message, "line 1: bad number '" + std::string(40, 'z') + "... (3000 bytes)'");
+  EXPECT_FALSE(parse(long_word + "\n", &e));
   EXPECT_LT(e.message.size(), 100u) << "an unknown command is cut too";
   EXPECT_FALSE(parse(std::string("jump\x01\x7f\n"), &e));
   EXPECT_EQ(e.message, "line 1: unknown command 'jump\\x01\\x7f'");
+}
+
+// A stream that never ends, or one far larger than any script, is refused after reading
+// no more than the caps allow, with one error.
+TEST(ScriptReader, OverlongLinesAndOversizedScriptsAreRefused) {
+  // One line repeated for ever, counting how much was taken from it.
+  struct Endless : std::streambuf {
+    std::string line;
+    std::size_t taken = 0;
+    explicit Endless(std::string l) : line(std::move(l)) {}
+    int_type underflow() override {
+      taken += line.size();
+      setg(line.data(), line.data(), line.data() + line.size());
+      return traits_type::to_int_type(line[0]);
+    }
+  };
+  {
+    Endless zeros(std::string(4096, '\0'));  // /dev/zero
+    std::istream in(&zeros);
+    ScriptError e;
+    EXPECT_FALSE(parse_script(in, &e));
+    EXPECT_EQ(e.message, "line 1: longer than 4096 bytes");
+    EXPECT_LE(zeros.taken, std::size_t{1} << 17);
+  }
+  {
+    Endless comments("# " + std::string(4000, 'x') + "\n");  // endless, in lines of a fair length
+    std::istream in(&comments);
+    ScriptError e;
+    EXPECT_FALSE(parse_script(in, &e));
+    EXPECT_EQ(e.message, "larger than 16 MB; not a replay script");
+    EXPECT_LE(comments.taken, kit::kMaxScriptBytes + (std::size_t{1} << 17));
+  }
+  // Right at the caps a script still parses.
+  std::string line = "wait 1 #" + std::string(kit::kMaxLineBytes - 8, 'x') + "\n";
+  ASSERT_EQ(line.size(), kit::kMaxLineBytes + 1);
+  EXPECT_TRUE(parse(line));
+  ScriptError e;
+  EXPECT_FALSE(parse("x" + line, &e));
+  EXPECT_EQ(e.message, "line 1: longer than 4096 bytes");
+  std::string big;
+  while (big.size() + line.size() <= kit::kMaxScriptBytes) big += line;
+  big.append(kit::kMaxScriptBytes - big.size(), '\n');
+  const auto whole = parse(big);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->size(), kit::kMaxScriptBytes / line.size());
+  EXPECT_FALSE(parse(big + "\n", &e));
+  EXPECT_EQ(e.message, "larger than 16 MB; not a replay script");
 }
 
 }  // namespace

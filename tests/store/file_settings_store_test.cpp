@@ -79,6 +79,31 @@ TEST(FileSettingsStore, FlushKeepsThePreviousFileAsBackup) {
   EXPECT_EQ(Values(backup_values.begin(), backup_values.end()), g.first);
 }
 
+// A store that need not outlive a crash (its folder is deleted at the end) writes the same
+// file and backup, only without waiting for the disk.
+TEST(FileSettingsStore, WithoutDurabilityTheFilesAreTheSameAndNothingIsSynced) {
+  for (const bool durable : {true, false}) {
+    SCOPED_TRACE(durable ? "durable" : "not durable");
+    TempDir dir;
+    TwoGenerations g;
+    LinesLog log;
+    FileSettingsStore s(dir.path(), log);
+    s.set_durable(durable);
+    set_all(s, g.first);
+    ASSERT_TRUE(s.flush());
+    set_all(s, g.second);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(s.syncs(), durable ? 4 : 0) << "the file and the folder at each flush, or nothing";
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    IntMap main_values, backup_values;
+    ASSERT_TRUE(FileSettingsStore::decode(read_text(dir.file("settings.dat")), main_values));
+    ASSERT_TRUE(FileSettingsStore::decode(read_text(dir.file("settings.dat.bak")), backup_values));
+    EXPECT_EQ(Values(main_values.begin(), main_values.end()), g.second);
+    EXPECT_EQ(Values(backup_values.begin(), backup_values.end()), g.first);
+    EXPECT_FALSE(exists(dir.file("settings.dat.tmp")));
+  }
+}
+
 TEST(FileSettingsStore, CreatesItsFolderAtTheFirstFlush) {
   TempDir dir;
   const std::string folder = dir.file("duskledger");

@@ -1,11 +1,15 @@
 // Two copies of the game on one data folder: the folder lock keeps the second one out, and a
 // store that gets in anyway (a lock the file system ignores) still never erases the other's keys.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/ports/file_settings_store.h"
 #include "engine/ports/folder_lock.h"
@@ -84,6 +88,144 @@ TEST(FolderLockTest, OneHolderAtATimeAcrossProcesses) {
   const FolderLock nowhere(none.file("no/such/folder"));
   EXPECT_EQ(nowhere.state(), FolderLock::State::kUnavailable);
   EXPECT_FALSE(nowhere.reason().empty());
+}
+
+// Several processes saving into one folder at once, each its own keys one at a time, as
+// copies of the game without a whole-run lock (or one the file system ignores) would: the
+// shared temporary name and an unlocked read-merge-rename lost keys here.
+TEST(SharedFolder, WritersInSeveralProcessesAtOnceLoseNoKey) {
+  TempDir dir;
+  constexpr int kWriters = 4, kKeys = 30;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      LinesLog log;
+      FileSettingsStore store(dir.path(), log);
+      bool ok = true;
+      for (int k = 0; k < kKeys; ++k) {
+        store.set_int("w" + std::to_string(w) + "_" + std::to_string(k), k + 1);
+        ok = store.flush() && ok;
+      }
+      _exit(ok && log.lines.empty() ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's save failed or logged";
+  }
+  LinesLog log;
+  FileSettingsStore reopened(dir.path(), log);
+  const Values all = reopened.snapshot();
+  EXPECT_EQ(all.size(), std::size_t{kWriters * kKeys});
+  for (int w = 0; w < kWriters; ++w)
+    for (int k = 0; k < kKeys; ++k)
+      EXPECT_EQ(reopened.get_int("w" + std::to_string(w) + "_" + std::to_string(k)), k + 1) << w << "/" << k;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name == "settings.dat" || name == "settings.dat.bak" || name == FolderLock::kFileName) << name;
+  }
+}
+
+// A writer that died between making its temporary file and renaming it leaves the file; the
+// next save under the lock removes it, but never one a live writer is still making.
+TEST(SharedFolder, LeftoversGoOnlyUnderTheLock) {
+  TempDir dir;
+  const std::string leftovers[] = {dir.file("settings.dat.tmp"), dir.file("settings.dat.tmp.99999.1"),
+                                   dir.file("settings.dat.bak.new.99999.1")};
+  for (const std::string& f : leftovers) store_test::write_text(f, "half a save");
+  LinesLog log;
+  FileSettingsStore store(dir.path(), log);
+  {
+    // Another copy holds the folder: this store's save waits, gives up and touches nothing.
+    FolderLock other(dir.path());
+    ASSERT_TRUE(other.held());
+    store.set_int("level1", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(log.any_contains("another copy of the game holds the data folder"))
+        << ::testing::PrintToString(log.lines);
+    EXPECT_EQ(store.unsaved_keys(), std::vector<std::string>{"level1"});
+    EXPECT_FALSE(store.last_error().empty());
+    for (const std::string& f : leftovers) EXPECT_TRUE(store_test::exists(f)) << f;
+  }
+  ASSERT_TRUE(store.flush()) << store.last_error();
+  EXPECT_TRUE(store.unsaved_keys().empty());
+  EXPECT_TRUE(store.last_error().empty());
+  for (const std::string& f : leftovers) EXPECT_FALSE(store_test::exists(f)) << f;
+}
+
+// Whatever is planted at the lock file's name is moved aside and the lock taken, so a second
+// copy still finds the folder taken.
+TEST(FolderLockTest, ALinkFolderOrPipeAtTheLockFileIsMovedAsideAndTheLockTaken) {
+  TempDir outside;
+  const std::string victim = outside.file("victim.txt");
+  const struct {
+    const char* what;
+    void (*plant)(const std::string& lock, const std::string& victim);
+  } cases[] = {
+      {"a link to another file",
+       [](const std::string& l, const std::string& v) { ASSERT_EQ(::symlink(v.c_str(), l.c_str()), 0); }},
+      {"a link to nowhere",
+       [](const std::string& l, const std::string&) { ASSERT_EQ(::symlink("/no/such", l.c_str()), 0); }},
+      {"a folder", [](const std::string& l, const std::string&) { ASSERT_EQ(::mkdir(l.c_str(), 0755), 0); }},
+      {"a pipe", [](const std::string& l, const std::string&) { ASSERT_EQ(::mkfifo(l.c_str(), 0644), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    store_test::write_text(victim, "not the game's\n");
+    const std::string path = dir.file(FolderLock::kFileName);
+    c.plant(path, victim);
+    FolderLock first(dir.path());
+    EXPECT_TRUE(first.held()) << first.reason();
+    EXPECT_EQ(first.moved_aside(), path + ".stale");
+    struct stat st;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(FolderLock(dir.path()).state(), FolderLock::State::kTaken);
+    EXPECT_EQ(read_text(victim), "not the game's\n");
+  }
+}
+
+// The folder deleted while a copy plays: a second copy could make it anew and lock it. The
+// first takes the lock of the new folder before its next save, or, when the second was
+// first, refuses to save.
+TEST(FolderLockTest, AFolderMadeAnewIsLockedAgainBeforeTheNextSave) {
+  for (const bool second_copy_first : {false, true}) {
+    SCOPED_TRACE(second_copy_first ? "a second copy took the new folder" : "the first copy saves first");
+    TempDir parent;
+    const std::string data = parent.file("data");
+    ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
+    FolderLock lock(data);
+    ASSERT_TRUE(lock.held());
+    LinesLog log;
+    FileSettingsStore store(data, log);
+    store.use_folder_lock(&lock);
+    store.set_int("level1", 1);
+    ASSERT_TRUE(store.flush());
+    std::filesystem::remove_all(data);
+    std::optional<FolderLock> second;
+    if (second_copy_first) {
+      ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
+      second.emplace(data);
+      ASSERT_TRUE(second->held());
+    }
+    store.set_int("level2", 1);
+    EXPECT_EQ(store.flush(), !second_copy_first);
+    if (second_copy_first) {
+      EXPECT_TRUE(log.any_contains("is not this copy's any more")) << ::testing::PrintToString(log.lines);
+      EXPECT_EQ(store.unsaved_keys(), std::vector<std::string>{"level2"});
+      EXPECT_FALSE(store_test::exists(data + "/settings.dat"));
+    } else {
+      EXPECT_TRUE(lock.held());
+      EXPECT_EQ(FolderLock(data).state(), FolderLock::State::kTaken) << "the new folder is locked too";
+      LinesLog log2;
+      EXPECT_EQ(FileSettingsStore(data, log2).snapshot(), (Values{{"level1", 1}, {"level2", 1}}));
+    }
+  }
 }
 
 }  // namespace

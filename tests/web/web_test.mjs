@@ -9,6 +9,7 @@
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
 //      --replays DIR [--chromium PATH] [--only TEXT]
 import { execFileSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -107,6 +108,7 @@ function headlessTrace(script, extra = []) {
   return execFileSync(args.duskledger, ['--headless', '--assets', args.assets, '--replay', script, ...extra], {
     encoding: 'utf8',
     maxBuffer: 64 << 20,
+    stdio: 'pipe',  // a refused script's message is the caller's to show
   });
 }
 
@@ -662,6 +664,72 @@ if (args.group === 'replay') {
       }
     } finally {
       rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  await check('a script over 16 MB is refused with the headless parser\'s message, and an endless one is read no further than that', async () => {
+    // Comment lines only: read whole, such a script would play nothing and pass.
+    const line = '# ' + 'x'.repeat(97) + '\n';
+    const big = Buffer.from(line.repeat(Math.floor((16 << 20) / line.length) + 1));
+    const dir = mkdtempSync(join(tmpdir(), 'dusk-web-'));
+    let headless = null;
+    try {
+      writeFileSync(join(dir, 'big.txt'), big);
+      try {
+        headlessTrace(join(dir, 'big.txt'));
+      } catch (e) {
+        expect(e.status === 2, `the headless run exited with ${e.status}`);
+        headless = e.stderr.trim().replace(`duskledger: ${join(dir, 'big.txt')}: `, '');
+      }
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+    expect(headless, 'the headless run took a script over 16 MB');
+    const p = await open('?replay=replays/big.txt', {
+      before: (page) => page.route(url + 'replays/big.txt', (r) => r.fulfill({ contentType: 'text/plain', body: big })),
+    });
+    const said = await lineStarting(p, 'replay: ', 30000);
+    expect(said === 'replay: ' + headless, `the page says ${JSON.stringify(said)}, headless "${headless}"`);
+    noErrors(p);
+    await p.close();
+
+    // An endless script from a server of the test's own, which counts what it sent.
+    let sent = 0, closed = false;
+    const chunk = Buffer.from(line.repeat(640));
+    const endless = createServer((req, res) => {
+      res.writeHead(200, { 'Content-Type': 'text/plain', 'Access-Control-Allow-Origin': '*',
+                           'Cross-Origin-Resource-Policy': 'cross-origin' });
+      res.on('close', () => (closed = true));
+      const pump = () => {
+        while (!closed) {
+          sent += chunk.length;
+          if (!res.write(chunk)) return;
+        }
+      };
+      res.on('drain', pump);
+      pump();
+    });
+    await new Promise((ok) => endless.listen(0, '127.0.0.1', ok));
+    try {
+      const from = `http://127.0.0.1:${endless.address().port}/endless.txt`;
+      const q = await open('?replay=' + encodeURIComponent(from));
+      const told = await lineStarting(q, 'replay: ', 60000);
+      expect(told === 'replay: ' + headless, `on an endless script the page says ${JSON.stringify(told)} after ${sent} bytes`);
+      for (const t0 = Date.now(); !closed && Date.now() - t0 < 5000;) await q.page.waitForTimeout(50);
+      // A page that stopped reading without cancelling leaves the connection open, and one that
+      // read on leaves it open too (the server never stops), so the close is the check. What the
+      // socket and the browser's stream queues take in before the cancel lands depends on the
+      // machine (25 MB here, 68 MB seen on a loaded two-core one), so the byte bound only catches
+      // a page that read on for seconds at loopback speed.
+      expect(closed && sent < 256 << 20, `the page went on reading: ${sent} bytes sent, connection ${closed ? 'closed' : 'open'}`);
+      console.log(`     the endless script's server sent ${(sent / (1 << 20)).toFixed(1)} MB before the page let go`);
+      // The page cancels the fetch it no longer needs, which the browser counts as a failed request.
+      q.errors = q.errors.filter((e) => e !== `request failed: ${from}`);
+      noErrors(q);
+      await q.close();
+    } finally {
+      endless.closeAllConnections?.();
+      endless.close();
     }
   });
 

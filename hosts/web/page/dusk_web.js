@@ -409,13 +409,41 @@ Module.onRuntimeInitialized = function () {
   }
   window.requestAnimationFrame(frame);
 
+  // The first `limit` bytes of a response; the rest is never asked for, so an endless or huge
+  // script is not held whole.
+  function readAtMost(response, limit) {
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (b) { return new Uint8Array(b, 0, Math.min(b.byteLength, limit)); });
+    }
+    var reader = response.body.getReader(), parts = [], total = 0;
+    function take() {
+      return reader.read().then(function (r) {
+        if (!r.done && total + r.value.length < limit) {
+          parts.push(r.value);
+          total += r.value.length;
+          return take();
+        }
+        if (!r.done) {
+          parts.push(r.value.subarray(0, limit - total));
+          total = limit;
+          reader.cancel().catch(function () {});
+        }
+        var bytes = new Uint8Array(total), at = 0;
+        parts.forEach(function (part) { bytes.set(part, at); at += part.length; });
+        return bytes;
+      });
+    }
+    return take();
+  }
+
   var file = params.get('replay');
   if (file) {
     fetch(file).then(function (r) {
       if (!r.ok) throw new Error('cannot fetch the replay ' + file + ' (' + r.status + ')');
       // Bytes, not text: decoding would turn bytes that are not UTF-8 into other characters.
-      return r.arrayBuffer();
-    }).then(function (buffer) { return dusk.replay(new Uint8Array(buffer)); })
+      // One byte past the parser's cap is enough for it to refuse the script with its message.
+      return readAtMost(r, _dusk_web_script_read_limit());
+    }).then(dusk.replay)
       .then(function () { console.log('replay: done'); }, function (e) { console.log('replay: ' + e.message); });
   }
 };
