@@ -82,6 +82,8 @@ try {
   mkdirSync(site);
   writeFileSync(join(site, 'index.html'), '<!doctype html>' + 'x'.repeat(4000));
   writeFileSync(join(site, 'index.wasm'), Buffer.alloc(64));
+  // The decoding thread's script: it has to be in the offline copy, or the game cannot start offline.
+  writeFileSync(join(site, 'index.worker.js'), 'self.onmessage = null;\n');
   execFileSync(process.execPath, [join(source, 'hosts/web/pack.mjs'), site, assets, replays, join(source, 'hosts/web')],
                { stdio: 'pipe' });
 
@@ -90,7 +92,7 @@ try {
     const paths = list.files.map((f) => f.path).sort();
     const want = ['app-icons/icon-192.png', 'assets/Font.ttf', 'assets/atlas-0.png', 'assets/atlas.index', 'assets/bg.png',
                   'assets/click.mp3', 'assets/image-sizes.txt', 'assets/own art.png', 'assets/stars.plist', 'index.html',
-                  'index.wasm', 'manifest.webmanifest', 'replays/demo.txt', 'sw.js'];
+                  'index.wasm', 'index.worker.js', 'manifest.webmanifest', 'replays/demo.txt', 'sw.js'];
     expect(JSON.stringify(paths) === JSON.stringify(want), `listed: ${paths.join(', ')}`);
     // The service worker carries every other listed file with its size and digest, and site.json
     // by its version; the manifest names the icon at the size its header gives.

@@ -9,8 +9,9 @@
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
 //      --replays DIR [--chromium PATH] [--only TEXT]
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { appendFileSync, cpSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -395,6 +396,10 @@ if (args.group === 'phone') {
     cpSync(args.replays, replays, { recursive: true });
     const repack = () => execFileSync(process.execPath, [join(kSource, 'pack.mjs'), site, args.assets, replays, kSource], { stdio: 'pipe' });
     const version = () => /"version":"([0-9a-f]+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+    // The digest of every file site.json lists as the folder holds it now (the worker's own script aside).
+    const digests = () => Object.fromEntries(JSON.parse(readFileSync(join(site, 'site.json'), 'utf8')).files
+      .filter((f) => f.path !== 'sw.js').concat([{ path: 'site.json' }])
+      .map((f) => [f.path, createHash('sha256').update(readFileSync(join(site, f.path))).digest('hex')]));
     const own = await serve(site);
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
     try {
@@ -413,7 +418,11 @@ if (args.group === 'phone') {
         await page.evaluate(() => window.dusk.ready);
       };
       const caches = () => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('duskledger-')).sort());
-      // Waits for the worker the page registered to finish installing: 'installed', 'activated' or 'redundant'.
+      const workers = () => page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k] ? r[k].state : '-'}`).join(', ');
+      });
+      const named = (...versions) => JSON.stringify(versions.map((v) => `duskledger-${v}`).sort());
       // Asks for an update check and waits for the install it starts, if any: 'installed'
       // (waiting to take over), 'activated' (none newer, or taken over) or 'redundant' (failed).
       // The check queues behind an install already running and compares with its outcome.
@@ -429,6 +438,27 @@ if (args.group === 'phone') {
           end();
         });
       });
+      // The browser tries a broken build again on its own (each navigation and each worker the
+      // page starts asks for an update check); each try drops what it filled. Waits, polling
+      // gently (a check every frame starves the worker's cache writes), for no try to be running
+      // and only `v`'s cache left.
+      const settled = (v) => page.waitForFunction(async (name) => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const keys = (await window.caches.keys()).filter((k) => k.startsWith('duskledger-'));
+        return !r.installing && keys.length === 1 && keys[0] === name;
+      }, `duskledger-${v}`, { polling: 250, timeout: 60000 }).catch(() => {});
+      // What `v`'s cache lacks or holds wrongly against `want` (path -> SHA-256).
+      const cacheFaults = (v, want) => page.evaluate(async ({ name, want }) => {
+        const cache = await window.caches.open(name);
+        const faults = [];
+        for (const [path, sha] of Object.entries(want)) {
+          const hit = await cache.match(new URL(path, location.href).href);
+          const got = hit && Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await hit.arrayBuffer())),
+                                        (b) => b.toString(16).padStart(2, '0')).join('');
+          if (got !== sha) faults.push(hit ? `${path} differs` : `${path} missing`);
+        }
+        return faults;
+      }, { name: `duskledger-${v}`, want });
       const offlineReload = async (what) => {
         await context.setOffline(true);
         await page.reload();
@@ -437,53 +467,92 @@ if (args.group === 'phone') {
         expect((await sceneBecomes(page, 'HelloWorld')) === 'HelloWorld', `${what}: offline, the page did not reach the main menu`);
         const store = await page.evaluate(() => window.dusk.store());
         expect(store.split('\n').includes('level1=1'), `${what}: offline, the store holds ${JSON.stringify(store)}`);
+        // Served from the cache, the page and the decoding worker's script keep the isolation
+        // shared memory needs (without it the game would not have started at all).
+        const isolation = await page.evaluate(async () => ({
+          isolated: window.crossOriginIsolated,
+          headers: await Promise.all(['index.html', 'index.worker.js'].map(async (path) => {
+            const r = await fetch(path);
+            await r.arrayBuffer();  // read whole, so the reload after cuts nothing short
+            const h = r.headers;
+            return `${path}: ${h.get('cross-origin-opener-policy')} ${h.get('cross-origin-embedder-policy')}`;
+          })),
+        }));
+        expect(isolation.isolated && isolation.headers.every((h) => / same-origin require-corp$/.test(h)),
+               `${what}: offline isolation ${JSON.stringify(isolation)}`);
         await context.setOffline(false);
       };
 
       // The first visit wins a level (kept in the page's storage) while the worker fills its cache.
-      const v1 = version();
+      const v1 = version(), files1 = digests();
+      expect(['index.html', 'index.js', 'index.wasm', 'index.worker.js', 'manifest.webmanifest', 'replays/demo.txt']
+               .every((f) => f in files1), `the package lists ${Object.keys(files1).join(' ')}`);
       await load('?replay&store=page');
       await page.evaluate((s) => window.dusk.replay(s), readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8'));
       await page.evaluate(() => navigator.serviceWorker.ready);
       expect((await installed()) === 'activated', 'the first build did not install');
-      expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v1}`]), `caches: ${await caches()}`);
+      expect((await caches()).join() === `duskledger-${v1}`, `caches: ${await caches()}`);
+      const faults1 = await cacheFaults(v1, files1);
+      expect(faults1.length === 0, `the first build's cache: ${faults1.join(', ')}`);
       await offlineReload('first build');
       const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
       expect(manifest.display === 'fullscreen' && manifest.orientation === 'landscape' && manifest.icons.length >= 2,
              `the manifest served offline: ${JSON.stringify(manifest)}`);
 
-      // A new build with one of its files gone: its worker fails, its cache is dropped, and
-      // the build before still plays offline.
+      // A new build that is broken on the server, one way at a time: each worker fails, its cache
+      // is dropped, and the build before, whole, still plays offline.
       appendFileSync(join(replays, 'demo.txt'), '# the next build\n');
       repack();
-      const v2 = version();
+      const v2 = version(), files2 = digests();
       expect(v2 !== v1, 'a changed file did not change the version');
-      renameSync(join(site, 'replays', 'demo.txt'), join(dir, 'demo.txt'));
-      await load();
-      expect((await installed()) === 'redundant', 'a build with a file missing was installed');
-      // The browser may try the broken build again meanwhile; each try drops what it filled.
-      await page.waitForFunction((v) => window.caches.keys().then((k) => k.length === 1 && k[0] === `duskledger-${v}`),
-                                 v1, { timeout: 20000 }).catch(() => {});
-      expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v1}`]), `after the failed update: ${await caches()}`);
-      await offlineReload('after the failed update');
+      // Files that did not change are taken from the running build's cache, so the harm is done
+      // to the one that did.
+      const demo = join(site, 'replays', 'demo.txt'), demoBytes = readFileSync(demo);
+      const broken = [
+        { what: 'a file missing', harm: () => rmSync(demo) },
+        // Same size, other bytes: only the digest tells.
+        { what: 'a file altered', harm: () => writeFileSync(demo, Buffer.concat([Buffer.from('##'), demoBytes.subarray(2)])) },
+      ];
+      for (const { what, harm } of broken) {
+        harm();
+        await load();
+        const state = await installed();
+        expect(state === 'redundant', `a build with ${what} ended ${state}`);
+        await settled(v1);
+        expect((await caches()).join() === `duskledger-${v1}`,
+               `after a failed update (${what}): caches ${await caches()}, workers ${await workers()}`);
+        const faults = await cacheFaults(v1, files1);
+        expect(faults.length === 0, `after a failed update (${what}), the build before: ${faults.join(', ')}`);
+        await offlineReload(`after a failed update (${what})`);
+        writeFileSync(demo, demoBytes);
+      }
 
       // Whole again: the new build installs beside the running one and waits; closed and opened
       // again, the page starts on it, and the old cache goes.
-      renameSync(join(dir, 'demo.txt'), join(site, 'replays', 'demo.txt'));
       await load();
       const state = await installed();
       expect(state === 'installed', `the whole new build ended ${state}`);
-      expect(JSON.stringify(await caches()) === JSON.stringify([v1, v2].map((v) => `duskledger-${v}`).sort()),
-             `while the old build runs: ${await caches()}`);
+      expect(JSON.stringify(await caches()) === named(v1, v2), `while the old build runs: ${await caches()}`);
+      const faults2 = await cacheFaults(v2, files2);
+      expect(faults2.length === 0, `the new build's cache: ${faults2.join(', ')}`);
       await page.close();
+      // The browser sees the last page of the old build go a moment after it closed; a page opened
+      // before that would still be the old build's. Waits (in the workers themselves) for the
+      // new one to be the active worker.
+      for (const t0 = Date.now(); Date.now() - t0 < 30000; await new Promise((ok) => setTimeout(ok, 100))) {
+        const states = await Promise.all(context.serviceWorkers().map((w) => w.evaluate(() => {
+          const r = self.registration;
+          return !r.installing && !r.waiting && r.active && r.active.state === 'activated';
+        }).catch(() => false)));
+        if (states.includes(true)) break;
+      }
       page = await newPage();
       await load();
-      await page.waitForFunction((v) => window.caches.keys().then((k) => k.includes(`duskledger-${v}`) && k.length === 1),
-                                 v2, { timeout: 20000 }).catch(() => {});
-      expect(JSON.stringify(await caches()) === JSON.stringify([`duskledger-${v2}`]), `after the update: ${await caches()}`);
+      await settled(v2);
+      expect((await caches()).join() === `duskledger-${v2}`, `after the update: ${await caches()}`);
       await offlineReload('new build');
-      const demo = await page.evaluate(async () => (await fetch('replays/demo.txt')).text());
-      expect(demo.endsWith('# the next build\n'), 'offline, a file of the old build was served');
+      const served = await page.evaluate(async () => (await fetch('replays/demo.txt')).text());
+      expect(served.endsWith('# the next build\n'), 'offline, a file of the old build was served');
       expect(errors.length === 0, `console errors: ${errors.join(' | ')}`);
     } finally {
       await context.close();

@@ -4,6 +4,9 @@
 // old build is open, never under a running game, whose later loads must come from its own build.
 (function () {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  // A page its server does not isolate cannot run the game (dusk_web.js says why), so there is
+  // nothing worth keeping for offline starts.
+  if (!window.crossOriginIsolated) return;
   // Registered (and so checked for a newer build) once the page's own files are in, so a first
   // visit does not fetch everything twice at the same time.
   window.addEventListener('load', function () {
