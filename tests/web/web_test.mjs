@@ -438,15 +438,20 @@ if (args.group === 'phone') {
           end();
         });
       });
-      // The browser tries a broken build again on its own (each navigation and each worker the
-      // page starts asks for an update check); each try drops what it filled. Waits, polling
-      // gently (a check every frame starves the worker's cache writes), for no try to be running
-      // and only `v`'s cache left.
-      const settled = (v) => page.waitForFunction(async (name) => {
-        const r = await navigator.serviceWorker.getRegistration();
-        const keys = (await window.caches.keys()).filter((k) => k.startsWith('duskledger-'));
-        return !r.installing && keys.length === 1 && keys[0] === name;
-      }, `duskledger-${v}`, { polling: 250, timeout: 60000 }).catch(() => {});
+      // The browser tries a broken build again on its own (three tries were seen after one
+      // load: the navigation's check, ours, and one more); each try drops what it filled. Waits
+      // for no try to be running and only `v`'s cache left. Polled from here: waitForFunction
+      // takes a returned promise for a true value and would not wait at all.
+      const settled = async (v) => {
+        for (const t0 = Date.now(); Date.now() - t0 < 60000; await page.waitForTimeout(250)) {
+          const done = await page.evaluate(async (name) => {
+            const r = await navigator.serviceWorker.getRegistration();
+            const keys = (await window.caches.keys()).filter((k) => k.startsWith('duskledger-'));
+            return !!r && !r.installing && keys.length === 1 && keys[0] === name;
+          }, `duskledger-${v}`);
+          if (done) return;
+        }
+      };
       // What `v`'s cache lacks or holds wrongly against `want` (path -> SHA-256).
       const cacheFaults = (v, want) => page.evaluate(async ({ name, want }) => {
         const cache = await window.caches.open(name);
