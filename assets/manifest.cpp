@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "game/app/design.h"
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/level/level_records.h"
@@ -28,10 +29,10 @@ struct FixedAsset {
 constexpr AssetKind kImage = AssetKind::kImage;
 constexpr AssetKind kSound = AssetKind::kSound;
 
-// One-off files. Sizes follow where each one is drawn (all at scale 1 unless noted):
-// full-screen pictures fill 1024 x 768; buttons are 90-130 px; the case pictures (drawn at 0.7)
-// and level pictures (at 0.9) leave gaps between their neighbours.
-constexpr FixedAsset kFixedAssets[] = {
+// One-off files, in manifest order, each section followed by the files every case has one of
+// (case_files below). Sizes follow where each one is drawn (all at scale 1 unless noted):
+// full-screen pictures fill 1024 x 768; buttons are 90-130 px.
+constexpr FixedAsset kMenuAssets[] = {
     // Full-screen backdrops.
     {"main-screen-bg.png", kImage, 1024, 768},
     {"Description_bg.png", kImage, 1024, 768},
@@ -51,83 +52,34 @@ constexpr FixedAsset kFixedAssets[] = {
     {"home.png", kImage, 100, 100},
     // Level-select back button at (50, 700), and the level's hint area at 0.8 x 0.5.
     {"back.png", kImage, 100, 100},
-    // Case selection, at 0.7: 280 x 224 each, so the grid of six keeps clear of itself and of
-    // the home button.
-    {"case-1.png", kImage, 400, 320},
-    {"case-2.png", kImage, 400, 320},
-    {"case-3.png", kImage, 400, 320},
-    {"case-4.png", kImage, 400, 320},
-    {"case-5.png", kImage, 400, 320},
+};
+// After the case buttons: the sign after them and the lock that covers a case.
+constexpr FixedAsset kCaseSelectionAssets[] = {
     {"coming-soon.png", kImage, 400, 320},
     // Small enough (67 x 73 at the case screen's 0.7, 86 x 94 at the levels' 0.9) to leave the
     // name band under the middle of a card free.
     {"lock.png", kImage, 96, 104},
     // Level selection: the panel at 1.2 covers 960 x 720; level pictures at 0.9 are 342 x 252.
     {"case-screen-panel.png", kImage, 800, 600},
-    {"case-1-title.png", kImage, 360, 70},
-    {"case-2-title.png", kImage, 360, 70},
-    {"case-3-title.png", kImage, 360, 70},
-    {"case-4-title.png", kImage, 360, 70},
-    {"case-5-title.png", kImage, 360, 70},
-    {"case-1-level-1.png", kImage, 380, 280},
-    {"case-1-level-2.png", kImage, 380, 280},
-    {"case-1-levelscreen-3.png", kImage, 380, 280},
-    {"case-2-level-1.png", kImage, 380, 280},
-    {"case-2-level-2.png", kImage, 380, 280},
-    {"case-2-levelscreen-3.png", kImage, 380, 280},
-    {"case-3-level-1.png", kImage, 380, 280},
-    {"case-3-level-2.png", kImage, 380, 280},
-    {"case-3-levelscreen-3.png", kImage, 380, 280},
-    {"case-4-level-1.png", kImage, 380, 280},
-    {"case-4-level-2.png", kImage, 380, 280},
-    {"case-4-levelscreen-3.png", kImage, 380, 280},
-    {"case-5-level-1.png", kImage, 380, 280},
-    {"case-5-level-2.png", kImage, 380, 280},
-    {"case-5-levelscreen-3.png", kImage, 380, 280},
-    // Search level: the strip behind the silhouettes, and the results.
+};
+// After the level selections' titles and pictures: the search level's strip behind the
+// silhouettes, and the results.
+constexpr FixedAsset kSearchAssets[] = {
     {"panel.png", kImage, 1024, 116},
     {"case_solved_panel.png", kImage, 560, 400},
     {"case-solved.png", kImage, 420, 90},
     {"case-faild.png", kImage, 420, 90},
     {"level.png", kImage, 110, 90},
     {"replay.png", kImage, 110, 90},
-    // Finale: evidence phase and verdict. Candidates stand at (300, 384) and (730, 384); the
-    // magnifier at (730, 350) overlaps the right one so one touch can pick and scan.
-    {"case-1-evidence-panel.png", kImage, 760, 560},
-    {"case-2-evidence-panel.png", kImage, 760, 560},
-    {"case-3-evidence-panel.png", kImage, 760, 560},
-    {"case-4-evidence-panel.png", kImage, 760, 560},
-    {"case-5-evidence-panel.png", kImage, 760, 560},
+};
+// After the evidence panels: the frame behind the candidates and the two boxes of a task.
+constexpr FixedAsset kEvidenceAssets[] = {
     {"suspect-panel.png", kImage, 900, 560},
     {"panel-box-1.png", kImage, 280, 340},
     {"panel-box-2.png", kImage, 280, 340},
-    {"case-1-suspect-2.png", kImage, 240, 300},
-    {"case-1-criminal-2.png", kImage, 240, 300},
-    {"case-2-suspect-2.png", kImage, 240, 300},
-    {"case-2-criminal-2.png", kImage, 240, 300},
-    {"case-3-suspect-2.png", kImage, 240, 300},
-    {"case-3-criminal-2.png", kImage, 240, 300},
-    // Case 4's envelope will stand at (700, 480), over the evidence panel: a right candidate
-    // no taller than 192 (384 +- 92 here) leaves that point free, so the touch that opens the
-    // choice there picks nobody.
-    {"case-4-suspect-2.png", kImage, 240, 184},
-    {"case-4-criminal-2.png", kImage, 240, 184},
-    {"case-5-suspect-2.png", kImage, 240, 300},
-    {"case-5-criminal-2.png", kImage, 240, 300},
-    {"case-1-criminal.png", kImage, 240, 300},
-    {"case-2-criminal.png", kImage, 240, 300},
-    {"case-3-suspect.png", kImage, 240, 300},
-    {"case-4-criminal.png", kImage, 240, 300},
-    {"case-5-criminal.png", kImage, 240, 300},
-    {"case-1-scan-evidence.png", kImage, 200, 280},
-    {"case-2-scan-evidence.png", kImage, 250, 160},
-    {"guess-and-choose-the-criminal.png", kImage, 760, 70},
-    {"set-this-alphabets-number.png", kImage, 700, 70},
-    {"match-the-shoe-print.png", kImage, 600, 70},
-    {"match-the-driving-license.png", kImage, 680, 70},
-    {"solve-the-puzzle.png", kImage, 480, 70},
-    {"tap-and-open-this-envolope.png", kImage, 720, 70},
-    {"set-this-sentence-correctly.png", kImage, 760, 70},
+};
+// After the prompts: the tasks' own things, the verdict, particles, sounds and the font.
+constexpr FixedAsset kFinaleAssets[] = {
     {"magnifying-glass.png", kImage, 120, 120},
     // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
     {"match-found.png", kImage, 320, 40},
@@ -154,7 +106,59 @@ constexpr FixedAsset kFixedAssets[] = {
     {"lockupsound.mp3", kSound, 0, 0},
     {"LiberationSans-Regular.ttf", AssetKind::kFont, 0, 0},
 };
-static_assert(std::size(kFixedAssets) == 103);
+
+struct ImageSize {
+  int width;
+  int height;
+};
+
+// What every case has one of, sized by what it is. The case pictures (drawn at 0.7) and level
+// pictures (at 0.9) leave gaps between their neighbours; at 0.7 a case card is 280 x 224, so
+// the grid of six keeps clear of itself and of the home button.
+constexpr ImageSize kCaseCardSize{400, 320};
+constexpr ImageSize kCaseTitleSize{360, 70};
+constexpr ImageSize kLevelCardSize{380, 280};
+constexpr ImageSize kEvidencePanelSize{760, 560};
+constexpr ImageSize kPortraitSize{240, 300};
+// Candidates stand at (300, 384) and (730, 384); the magnifier at (730, 350) overlaps the right
+// one so one touch can pick and scan. The envelope task puts its envelope at (700, 480), over
+// the evidence panel: a right candidate no taller than 192 (384 +- 92 here) leaves that point
+// free, so the touch that opens the choice there picks nobody.
+constexpr ImageSize candidate_size(const game::CaseRecord& r) {
+  return r.task == game::TaskKind::kEnvelope ? ImageSize{240, 184} : kPortraitSize;
+}
+
+// Files whose size follows what they show rather than what they are: the scanned evidence and
+// the prompts (banners as wide as their words). Looked up by the name a case record gives.
+struct NamedSize {
+  std::string_view name;
+  ImageSize size;
+};
+constexpr NamedSize kSizesByName[] = {
+    {"case-1-scan-evidence.png", {200, 280}},
+    {"case-2-scan-evidence.png", {250, 160}},
+    {"guess-and-choose-the-criminal.png", {760, 70}},
+    {"set-this-alphabets-number.png", {700, 70}},
+    {"match-the-shoe-print.png", {600, 70}},
+    {"match-the-driving-license.png", {680, 70}},
+    {"solve-the-puzzle.png", {480, 70}},
+    {"tap-and-open-this-envolope.png", {720, 70}},
+    {"set-this-sentence-correctly.png", {760, 70}},
+};
+constexpr const ImageSize* size_by_name(std::string_view name) {
+  for (const NamedSize& n : kSizesByName)
+    if (n.name == name) return &n.size;
+  return nullptr;
+}
+constexpr bool every_case_file_sized() {
+  for (int c = 1; c <= game::kCaseCount; ++c) {
+    const game::CaseRecord& r = game::case_entry(c).finale;
+    if (!r.scan_image.empty() && !size_by_name(r.scan_image)) return false;
+    if (!size_by_name(r.task_prompt) || !size_by_name(r.choice_title)) return false;
+  }
+  return true;
+}
+static_assert(every_case_file_sized(), "every case's scanned evidence and prompts have a size here");
 
 struct ParticleTexture {
   const char* name;
@@ -266,7 +270,6 @@ constexpr PieceSize kPieceSizes[] = {
     {"evidence-part-5.png", 110, 90},  {"sentence-part-1.png", 140, 44}, {"sentence-part-2.png", 140, 44},
     {"sentence-part-3.png", 140, 44},  {"sentence-part-4.png", 140, 44},
 };
-static_assert(std::size(kPieceSizes) == 14);
 
 constexpr const PieceSize* piece_size(std::string_view image) {
   for (const PieceSize& p : kPieceSizes) {
@@ -352,11 +355,52 @@ void object_size(int case_number, int level, int k, DesignPoint at, int* w, int*
   }
 }
 
+void add_fixed(std::vector<AssetEntry>& out, std::span<const FixedAsset> files) {
+  for (const FixedAsset& f : files) out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
+}
+
+void add_image(std::vector<AssetEntry>& out, std::string_view name, ImageSize size) {
+  out.push_back({.name = std::string(name), .width = size.width, .height = size.height});
+}
+
+// The one-off files and, between them, each case's own pictures from the case book, in case
+// order within each kind.
+void add_case_files(std::vector<AssetEntry>& out) {
+  const auto each_case = [](auto&& f) {
+    for (int c = 1; c <= game::kCaseCount; ++c) f(game::case_entry(c));
+  };
+  add_fixed(out, kMenuAssets);
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.button.image, kCaseCardSize); });
+  add_fixed(out, kCaseSelectionAssets);
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.selection.title_image, kCaseTitleSize); });
+  each_case([&](const game::CaseBookEntry& e) {
+    for (std::string_view image : e.selection.level_images) add_image(out, image, kLevelCardSize);
+  });
+  add_fixed(out, kSearchAssets);
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.evidence_panel, kEvidencePanelSize); });
+  add_fixed(out, kEvidenceAssets);
+  each_case([&](const game::CaseBookEntry& e) {
+    add_image(out, e.finale.left_candidate, candidate_size(e.finale));
+    add_image(out, e.finale.right_candidate, candidate_size(e.finale));
+  });
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.criminal_portrait, kPortraitSize); });
+  each_case([&](const game::CaseBookEntry& e) {
+    if (!e.finale.scan_image.empty()) add_image(out, e.finale.scan_image, *size_by_name(e.finale.scan_image));
+  });
+  // The choice titles (shared by several cases, each once), then each case's task prompt.
+  std::vector<std::string_view> titles;
+  each_case([&](const game::CaseBookEntry& e) {
+    if (std::find(titles.begin(), titles.end(), e.finale.choice_title) == titles.end())
+      titles.push_back(e.finale.choice_title);
+  });
+  for (std::string_view t : titles) add_image(out, t, *size_by_name(t));
+  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
+  add_fixed(out, kFinaleAssets);
+}
+
 std::vector<AssetEntry> build_manifest() {
   std::vector<AssetEntry> out;
-  for (const FixedAsset& f : kFixedAssets) {
-    out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
-  }
+  add_case_files(out);
   for (const ParticleTexture& t : kParticleTextures) {
     out.push_back({.name = t.name, .width = t.width, .height = t.height, .family = AssetFamily::kParticleTexture});
   }

@@ -212,10 +212,17 @@ void BM_DesktopMemory(benchmark::State& state, const char* replay, std::size_t l
       return;
     }
     std::vector<double> mib, anon;
+    std::vector<std::string> screens;
     for (std::size_t i : plan.after_win) {
       mib.push_back(run.readings[i].kib / 1024.0);
       anon.push_back(run.readings[i].anon_kib / 1024.0);
+      screens.push_back(run.readings[i].screen);
     }
+    // Growth is the last reading against the first taken on the same screen: the level
+    // selection after level 1 and the case selection after the last verdict hold different
+    // images, which is not growth. The level-1 comparison stays as a figure.
+    const std::size_t base =
+        static_cast<std::size_t>(std::find(screens.begin(), screens.end(), screens.back()) - screens.begin());
     for (std::size_t i = 0; i < mib.size(); ++i) {
       char name[32];
       std::snprintf(name, sizeof name, "rss_mib_%02zu", i + 1);
@@ -223,9 +230,12 @@ void BM_DesktopMemory(benchmark::State& state, const char* replay, std::size_t l
       std::snprintf(name, sizeof name, "anon_mib_%02zu", i + 1);
       state.counters[name] = anon[i];
     }
-    state.counters["rss_growth_pct"] = (mib.back() - mib.front()) / mib.front() * 100.0;
+    state.counters["base_level"] = static_cast<double>(base + 1);
+    state.counters["rss_growth_pct"] = (mib.back() - mib[base]) / mib[base] * 100.0;
     // The stricter figure: mapped code (libLLVM alone is over 50 MiB) does not move with play.
-    state.counters["anon_growth_pct"] = (anon.back() - anon.front()) / anon.front() * 100.0;
+    state.counters["anon_growth_pct"] = (anon.back() - anon[base]) / anon[base] * 100.0;
+    state.counters["rss_vs_level1_pct"] = (mib.back() - mib.front()) / mib.front() * 100.0;
+    state.counters["anon_vs_level1_pct"] = (anon.back() - anon.front()) / anon.front() * 100.0;
     state.counters["peak_after_level_mib"] = *std::max_element(mib.begin(), mib.end());
   }
 }

@@ -298,6 +298,15 @@ BENCHMARK(BM_HeadlessCommandStart)
 // `trim`: each reading after malloc_trim (what the game holds); without it, the resident set
 // as the system sees it, never trimmed in this process. Both with the device hosts' texture
 // settings (the worker thread and the budget).
+// The growth compares the last reading with the first one taken on the same screen: a case's
+// first level is followed by its level selection and the fifth verdict by the case selection,
+// and those two screens hold different images (about 6 MiB apart with today's art), which is
+// not growth. The level-1 comparison stays as a figure.
+// The first reading taken on the screen the last one was taken on.
+std::size_t same_screen_base(const std::vector<std::string>& screens) {
+  return static_cast<std::size_t>(std::find(screens.begin(), screens.end(), screens.back()) - screens.begin());
+}
+
 void BM_MemoryAfterEachLevel(benchmark::State& state, bool trim) {
   const std::vector<headless::Command> commands = playthrough(state);
   if (commands.empty()) return;
@@ -313,6 +322,7 @@ void BM_MemoryAfterEachLevel(benchmark::State& state, bool trim) {
     // replaced the won level: the swap is where the texture cache lets go of its images.
     Scene* won_in = nullptr;
     std::vector<double> rss, raw_rss, textures;
+    std::vector<std::string> screens;
     rig.store().on_write = [&](std::string_view, int) { won_in = rig.director().running_scene(); };
     rig.after_frame = [&] {
       if (!won_in || rig.director().running_scene() == won_in) return;
@@ -326,6 +336,8 @@ void BM_MemoryAfterEachLevel(benchmark::State& state, bool trim) {
       raw_rss.push_back(bench::resident_mib());
       rss.push_back(trim ? bench::trimmed_resident_mib() : raw_rss.back());
       textures.push_back(static_cast<double>(renderer.texture_bytes()) / (1024.0 * 1024.0));
+      const Layer* layer = rig.layer();
+      screens.emplace_back(layer ? layer->class_name() : "-");
     };
     rig.run(commands);
     if (rss.size() != 15) {
@@ -337,11 +349,15 @@ void BM_MemoryAfterEachLevel(benchmark::State& state, bool trim) {
       std::snprintf(name, sizeof name, "rss_mib_%02zu", i + 1);
       state.counters[name] = rss[i];
     }
+    const std::size_t base = same_screen_base(screens);
+    state.counters["base_level"] = static_cast<double>(base + 1);
     state.counters["untrimmed_rss_mib_01"] = raw_rss.front();
     state.counters["untrimmed_rss_mib_15"] = raw_rss.back();
     state.counters["tex_mib_01"] = textures.front();
+    state.counters["tex_mib_base"] = textures[base];
     state.counters["tex_mib_15"] = textures.back();
-    state.counters["rss_growth_pct"] = (rss.back() - rss.front()) / rss.front() * 100.0;
+    state.counters["rss_growth_pct"] = (rss.back() - rss[base]) / rss[base] * 100.0;
+    state.counters["rss_vs_level1_pct"] = (rss.back() - rss.front()) / rss.front() * 100.0;
   }
 }
 BENCHMARK_CAPTURE(BM_MemoryAfterEachLevel, trimmed, true)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,14 @@
 #include "assets/generator/art.h"
 
 #include <algorithm>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "assets/generator/art_icons.h"
 #include "assets/generator/art_parts.h"
+#include "assets/generator/case_story.h"
+#include "game/cases/case_book.h"
 
 namespace dusk::assets {
 namespace {
@@ -49,9 +52,9 @@ enum class Look {
 };
 
 struct ImageArt {
-  const char* name;
+  std::string_view name;
   Look look;
-  const char* text;  // words shown, or "" when none
+  std::string text;  // words shown, or "" when none
   Rgba colour;
   int case_number;  // cards, panels and people; 0 when unused
 };
@@ -61,8 +64,9 @@ const Rgba kOrange = rgb(220, 130, 30), kPurple = rgb(120, 70, 160), kTeal = rgb
 const Rgba kGold = rgb(250, 210, 70), kDark = rgb(40, 40, 60), kNone = rgb(0, 0, 0, 0);
 const Rgba kPaper = rgb(250, 240, 210);
 
-// Drawing of each one-off image, by name; every image of the manifest that is not in a numbered
-// family must appear here (the generator stops otherwise).
+// Drawing of each one-off image, by name. Every image of the manifest that is not in a numbered
+// family appears here or is one of a case's own pictures (case_art); the generator stops
+// otherwise.
 const ImageArt kImageArt[] = {
     {"main-screen-bg.png", Look::kCity, "", kNone, 0},
     {"Description_bg.png", Look::kHelpBackdrop, "", kNone, 0},
@@ -80,34 +84,9 @@ const ImageArt kImageArt[] = {
     {"MAIN_SCREEN_Sound_off.png", Look::kSoundOff, "", kNone, 0},
     {"home.png", Look::kHome, "", kNone, 0},
     {"back.png", Look::kBack, "", kNone, 0},
-    {"case-1.png", Look::kCaseCard, "", kNone, 1},
-    {"case-2.png", Look::kCaseCard, "", kNone, 2},
-    {"case-3.png", Look::kCaseCard, "", kNone, 3},
-    {"case-4.png", Look::kCaseCard, "", kNone, 4},
-    {"case-5.png", Look::kCaseCard, "", kNone, 5},
     {"coming-soon.png", Look::kComingSoon, "", kNone, 0},
     {"lock.png", Look::kLock, "", kNone, 0},
     {"case-screen-panel.png", Look::kBoard, "", rgb(40, 30, 24), 0},
-    {"case-1-title.png", Look::kBanner, "CASE 1", kGold, 0},
-    {"case-2-title.png", Look::kBanner, "CASE 2", kGold, 0},
-    {"case-3-title.png", Look::kBanner, "CASE 3", kGold, 0},
-    {"case-4-title.png", Look::kBanner, "CASE 4", kGold, 0},
-    {"case-5-title.png", Look::kBanner, "CASE 5", kGold, 0},
-    {"case-1-level-1.png", Look::kLevelCard, "1", kNone, 1},
-    {"case-1-level-2.png", Look::kLevelCard, "2", kNone, 1},
-    {"case-1-levelscreen-3.png", Look::kLevelCard, "3", kNone, 1},
-    {"case-2-level-1.png", Look::kLevelCard, "1", kNone, 2},
-    {"case-2-level-2.png", Look::kLevelCard, "2", kNone, 2},
-    {"case-2-levelscreen-3.png", Look::kLevelCard, "3", kNone, 2},
-    {"case-3-level-1.png", Look::kLevelCard, "1", kNone, 3},
-    {"case-3-level-2.png", Look::kLevelCard, "2", kNone, 3},
-    {"case-3-levelscreen-3.png", Look::kLevelCard, "3", kNone, 3},
-    {"case-4-level-1.png", Look::kLevelCard, "1", kNone, 4},
-    {"case-4-level-2.png", Look::kLevelCard, "2", kNone, 4},
-    {"case-4-levelscreen-3.png", Look::kLevelCard, "3", kNone, 4},
-    {"case-5-level-1.png", Look::kLevelCard, "1", kNone, 5},
-    {"case-5-level-2.png", Look::kLevelCard, "2", kNone, 5},
-    {"case-5-levelscreen-3.png", Look::kLevelCard, "3", kNone, 5},
     {"panel.png", Look::kStrip, "", kNone, 0},
     {"case_solved_panel.png", Look::kBoard, "RESULT", rgb(30, 40, 70), 0},
     // Shown after a won level and after a solved case, so it says what is true of both.
@@ -116,32 +95,9 @@ const ImageArt kImageArt[] = {
     {"case-faild.png", Look::kResultTitle, "TRY AGAIN", rgb(240, 80, 70), 0},
     {"level.png", Look::kButton, "LEVELS", kBlue, 0},
     {"replay.png", Look::kButton, "REPLAY", kGreen, 0},
-    {"case-1-evidence-panel.png", Look::kEvidencePanel, "", kNone, 1},
-    {"case-2-evidence-panel.png", Look::kEvidencePanel, "", kNone, 2},
-    {"case-3-evidence-panel.png", Look::kEvidencePanel, "", kNone, 3},
-    {"case-4-evidence-panel.png", Look::kEvidencePanel, "", kNone, 4},
-    {"case-5-evidence-panel.png", Look::kEvidencePanel, "", kNone, 5},
     {"suspect-panel.png", Look::kBoard, "", rgb(50, 55, 70), 0},
     {"panel-box-1.png", Look::kFrameBox, "", rgb(200, 170, 90), 0},
     {"panel-box-2.png", Look::kFrameBox, "", rgb(90, 170, 200), 0},
-    {"case-1-suspect-2.png", Look::kCandidateLeft, "", kNone, 1},
-    {"case-1-criminal-2.png", Look::kCandidateRight, "", kNone, 1},
-    {"case-2-suspect-2.png", Look::kCandidateLeft, "", kNone, 2},
-    {"case-2-criminal-2.png", Look::kCandidateRight, "", kNone, 2},
-    {"case-3-suspect-2.png", Look::kCandidateLeft, "", kNone, 3},
-    {"case-3-criminal-2.png", Look::kCandidateRight, "", kNone, 3},
-    {"case-4-suspect-2.png", Look::kCandidateLeft, "", kNone, 4},
-    {"case-4-criminal-2.png", Look::kCandidateRight, "", kNone, 4},
-    {"case-5-suspect-2.png", Look::kCandidateLeft, "", kNone, 5},
-    {"case-5-criminal-2.png", Look::kCandidateRight, "", kNone, 5},
-    // Portraits of each case's criminal.
-    {"case-1-criminal.png", Look::kMugshot, "", kNone, 1},
-    {"case-2-criminal.png", Look::kMugshot, "", kNone, 2},
-    {"case-3-suspect.png", Look::kMugshot, "", kNone, 3},
-    {"case-4-criminal.png", Look::kMugshot, "", kNone, 4},
-    {"case-5-criminal.png", Look::kMugshot, "", kNone, 5},
-    {"case-1-scan-evidence.png", Look::kShoePrint, "", kNone, 0},
-    {"case-2-scan-evidence.png", Look::kLicence, "", kNone, 0},
     {"guess-and-choose-the-criminal.png", Look::kBanner, "WHO DID IT? CHOOSE THE CRIMINAL", kPaper, 0},
     // Case 4's choice: the code in the evidence gives the criminal's initials.
     {"set-this-alphabets-number.png", Look::kBanner, "WHOSE INITIALS MATCH THE CODE?", kPaper, 0},
@@ -166,13 +122,39 @@ const ImageArt kImageArt[] = {
     {"attrection_star.png", Look::kStarTexture, "", kNone, 0},
     {"flower-hd.png", Look::kFlowerTexture, "", kNone, 0},
 };
-static_assert(std::size(kImageArt) == 95);
-
-const ImageArt* find_art(std::string_view name) {
-  for (const ImageArt& a : kImageArt) {
-    if (name == a.name) return &a;
+// A picture the case book names for case c: its card and level selection, its evidence, its
+// people. The criminal's portrait is a mugshot of whichever side the record puts them.
+std::optional<ImageArt> case_art(std::string_view name, int c) {
+  const game::CaseBookEntry& e = game::case_entry(c);
+  const game::CaseRecord& r = e.finale;
+  if (name == e.button.image) return ImageArt{name, Look::kCaseCard, "", kNone, c};
+  if (name == e.selection.title_image) return ImageArt{name, Look::kBanner, "CASE " + std::to_string(c), kGold, 0};
+  for (std::size_t i = 0; i < e.selection.level_images.size(); ++i)
+    if (name == e.selection.level_images[i]) return ImageArt{name, Look::kLevelCard, std::to_string(i + 1), kNone, c};
+  if (name == r.evidence_panel) return ImageArt{name, Look::kEvidencePanel, "", kNone, c};
+  if (name == r.left_candidate) return ImageArt{name, Look::kCandidateLeft, "", kNone, c};
+  if (name == r.right_candidate) return ImageArt{name, Look::kCandidateRight, "", kNone, c};
+  if (name == r.criminal_portrait) return ImageArt{name, Look::kMugshot, "", kNone, c};
+  if (!r.scan_image.empty() && name == r.scan_image) {
+    switch (case_story(c).scan) {
+      case ScanPicture::kShoePrint:
+        return ImageArt{name, Look::kShoePrint, "", kNone, 0};
+      case ScanPicture::kLicence:
+        return ImageArt{name, Look::kLicence, "", kNone, 0};
+      case ScanPicture::kNone:
+        break;
+    }
   }
-  return nullptr;
+  return std::nullopt;
+}
+
+std::optional<ImageArt> find_art(std::string_view name) {
+  for (const ImageArt& a : kImageArt) {
+    if (name == a.name) return a;
+  }
+  for (int c = 1; c <= game::kCaseCount; ++c)
+    if (auto a = case_art(name, c)) return a;
+  return std::nullopt;
 }
 
 Canvas draw_look(const ImageArt& a, const Kit& kit, int w, int h) {
@@ -286,7 +268,7 @@ bool draw_image(const AssetEntry& e, const Kit& kit, Canvas* out, std::string* e
     case AssetFamily::kParticleTexture:
       break;
   }
-  const ImageArt* art = find_art(e.name);
+  const std::optional<ImageArt> art = find_art(e.name);
   if (!art) {
     if (error) *error = "no drawing for " + e.name;
     return false;

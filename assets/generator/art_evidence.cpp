@@ -8,6 +8,7 @@
 #include "assets/generator/art_parts.h"
 #include "assets/generator/case_story.h"
 #include "assets/generator/raster.h"
+#include "game/cases/case_book.h"
 
 namespace dusk::assets {
 namespace {
@@ -18,7 +19,7 @@ const Rgba kInk = rgb(30, 26, 22);
 
 std::vector<IconName> evidence_icons() {
   std::vector<IconName> out;
-  for (int c = 1; c <= 5; ++c) out.push_back(case_story(c).photo);
+  for (int c = 1; c <= game::kCaseCount; ++c) out.push_back(case_story(c).photo);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include "assets/generator/art.h"
 #include "assets/generator/art_icons.h"
 #include "assets/generator/raster.h"
+#include "game/cases/case_book.h"
 
 namespace dusk::assets {
 namespace {
@@ -66,6 +67,26 @@ constexpr ObjectIcons kObjectIcons[] = {
      {"key", "money-bag", "pen", "telephone-receiver", "hourglass-not-done", "locked-with-key", "incoming-envelope",
       "cigarette", "scroll", "magnifying-glass-tilted-left"}},
 };
+
+// Every image family the case book names (a level's or a finale's) has its ten icons here.
+constexpr bool has_object_icons(std::string_view family) {
+  for (const ObjectIcons& o : kObjectIcons)
+    if (o.family == family) {
+      for (IconName icon : o.icons)
+        if (icon.empty()) return false;
+      return true;
+    }
+  return false;
+}
+constexpr bool every_family_has_icons() {
+  for (const game::CaseBookEntry& e : game::kCaseBook) {
+    for (const game::LevelRecord& r : e.levels)
+      if (!has_object_icons(r.image_family)) return false;
+    if (!has_object_icons(e.finale.image_family)) return false;
+  }
+  return true;
+}
+static_assert(every_family_has_icons(), "every search of the case book has its ten object icons");
 
 // Clutter that is never one of the hidden objects, so a decoy is never mistaken for the thing
 // the panel asks for.

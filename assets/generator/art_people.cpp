@@ -5,13 +5,14 @@
 #include "assets/generator/art_icons.h"
 #include "assets/generator/case_story.h"
 #include "assets/generator/raster.h"
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 
 namespace dusk::assets {
 
 std::vector<IconName> people_icons() {
   std::vector<IconName> out;
-  for (int c = 1; c <= 5; ++c) {
+  for (int c = 1; c <= game::kCaseCount; ++c) {
     out.push_back(case_story(c).criminal.icon);
     out.push_back(case_story(c).other.icon);
   }

@@ -6,6 +6,7 @@
 #include "assets/generator/art.h"
 #include "assets/generator/art_icons.h"
 #include "assets/generator/raster.h"
+#include "game/cases/case_book.h"
 
 namespace dusk::assets {
 
@@ -323,6 +324,18 @@ constexpr Room kRooms[] = {
        {"world-map", 480, 200, 80, true},
        {"compass", 95, kDrawersTop, 70}}}},
 };
+
+// Every scene of the case book (its two levels and its finale) has its room here.
+constexpr bool every_scene_furnished() {
+  for (int c = 1; c <= game::kCaseCount; ++c)
+    for (int level = 1; level <= game::kSearchLevelsPerCase + 1; ++level) {
+      bool found = false;
+      for (const Room& r : kRooms) found = found || (r.case_number == c && r.level == level);
+      if (!found) return false;
+    }
+  return true;
+}
+static_assert(every_scene_furnished(), "every scene of the case book has its room");
 
 const Room* room_for(int case_number, int level) {
   for (const Room& r : kRooms) {

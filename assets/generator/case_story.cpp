@@ -1,7 +1,9 @@
 #include "assets/generator/case_story.h"
 
-#include <algorithm>
+#include <stdexcept>
+#include <string>
 
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 
 namespace dusk::assets {
@@ -9,21 +11,23 @@ namespace {
 
 // In each case the other candidate shares the look the witness saw, so the portraits alone
 // do not decide; the words on the cards, read against the evidence, do.
-constexpr std::array<CaseStory, 5> kStories = {{
+constexpr std::array<CaseStory, game::kCaseCount> kStories = {{
     // Case 1: a bearded man ran from the house, and left a print of size 43.
     {"mans-shoe",
      "SHOE PRINT: SIZE 43",
      {"THE WITNESS:", "A MAN WITH", "A BEARD RAN", "FROM THE HOUSE"},
      {{{"A BEARD", "beard", true}, {"SIZE 43", "SIZE 43", false}}},
      {"man-beard-medium", "V. CROSS", "SHOE SIZE 43", {true, true}},
-     {"man-beard-light", "R. HALE", "SHOE SIZE 39", {true, false}}},
+     {"man-beard-light", "R. HALE", "SHOE SIZE 39", {true, false}},
+     ScanPicture::kShoePrint},
     // Case 2: the driver had red hair, and the car was red.
     {"automobile",
      "A RED CAR ON THE ROAD",
      {"THE WITNESS:", "THE DRIVER", "HAD RED HAIR", ""},
      {{{"RED HAIR", "red-hair", true}, {"RED CAR", "RED CAR", false}}},
      {"man-red-hair-light", "M. DORN", "DRIVES A RED CAR", {true, true}},
-     {"man-red-hair-medium-dark", "J. PIKE", "DRIVES A BLUE VAN", {true, false}}},
+     {"man-red-hair-medium-dark", "J. PIKE", "DRIVES A BLUE VAN", {true, false}},
+     ScanPicture::kLicence},
     // Case 3: a white-haired woman took the photo, torn up in room 12.
     {"framed-picture",
      "TORN PHOTO, ROOM 12",
@@ -47,10 +51,24 @@ constexpr std::array<CaseStory, 5> kStories = {{
      {"man-white-hair-light", "K. BLAKE", "WORKS AT DOCK 2", {true, false}}},
 }};
 
+// A std::array pads missing rows with empty ones: every case of the book needs its story, and
+// a case with a scanned evidence image needs to say what it shows.
+constexpr bool stories_complete() {
+  for (int c = 1; c <= game::kCaseCount; ++c) {
+    const CaseStory& s = kStories[static_cast<std::size_t>(c - 1)];
+    if (s.photo.empty() || s.caption.empty() || s.criminal.icon.empty() || s.other.icon.empty()) return false;
+    if (game::case_entry(c).finale.scan_image.empty() != (s.scan == ScanPicture::kNone)) return false;
+  }
+  return true;
+}
+static_assert(stories_complete(), "one story for every case of the case book");
+
 }  // namespace
 
 const CaseStory& case_story(int case_number) {
-  return kStories[static_cast<std::size_t>(std::clamp(case_number, 1, 5) - 1)];
+  if (!game::is_case(case_number))
+    throw std::out_of_range("no case " + std::to_string(case_number) + " in the case book");
+  return kStories[static_cast<std::size_t>(case_number - 1)];
 }
 
 const Candidate& candidate(int case_number, bool right) {

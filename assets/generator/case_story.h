@@ -28,6 +28,9 @@ struct Candidate {
   std::array<bool, 2> fits;
 };
 
+// What a case's scanned evidence (the record's scan image, where it has one) shows.
+enum class ScanPicture { kNone, kShoePrint, kLicence };
+
 struct CaseStory {
   IconName photo;                         // the thing found at the scene, pinned on the panel
   std::string_view caption;               // under the photo
@@ -35,9 +38,11 @@ struct CaseStory {
   std::array<Clue, 2> clues;
   Candidate criminal;
   Candidate other;
+  ScanPicture scan = ScanPicture::kNone;
 };
 
-// The story of case n (1-5, clamped).
+// The story of case n, one row per case of the case book. A number outside the book throws
+// std::out_of_range: the generator draws only the cases the game has.
 const CaseStory& case_story(int case_number);
 
 // The candidate on one side of case n's choice, as the game's case record places the criminal.

@@ -3,7 +3,8 @@
 //    (five fresh visits);
 //  - the whole playthrough paced at 60 Hz (one game frame per animation frame, each drawn):
 //    main-thread time of every frame, median / p99 / worst, and the worst frame around each
-//    screen opening against the median;
+//    screen opening against the median (around: from the opening until its images have all
+//    reached WebGL, at least four frames);
 //  - the busiest frame's captured quads drawn every animation frame by the game's renderer and
 //    by pixi.js, in interleaved rounds.
 // Main-thread time is each requestAnimationFrame callback's own duration. Prints the figures
@@ -11,6 +12,9 @@
 //
 // node bench/web/measure.mjs --site DIR --quads-page DIR --capture DIR --pixi FILE --tools DIR
 //      [--replay FILE] [--rounds N] [--frames N] [--visits N] [--out FILE]
+//      [--parts visits,playthrough,quads] [--upload-kib N]
+// --parts: which of the three to measure (the quads need --quads-page, --capture, --pixi);
+// --upload-kib: the page's upload budget a frame for the playthrough (0: each image at once).
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
@@ -18,9 +22,11 @@ import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../hosts/web/serve.mjs';
 
-const args = { replay: 'scripts/replays/playthrough.txt', rounds: '5', frames: '600', visits: '5' };
+const args = { replay: 'scripts/replays/playthrough.txt', rounds: '5', frames: '600', visits: '5',
+               parts: 'visits,playthrough,quads' };
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['site', 'quads-page', 'capture', 'pixi', 'tools']) {
+const parts = new Set(args.parts.split(','));
+for (const need of ['site', 'tools', ...(parts.has('quads') ? ['quads-page', 'capture', 'pixi'] : [])]) {
   if (!args[need]) {
     console.error(`measure: --${need} is needed (see the head of bench/web/measure.mjs)`);
     process.exit(2);
@@ -32,9 +38,11 @@ const { chromium } = createRequire(resolve(args.tools, 'package.json'))('playwri
 // The comparison pages beside the game's page, under /bench/.
 const extra = {};
 for (const f of ['quads.html', 'pixi.html', 'frames.js']) extra[`/bench/${f}`] = join(here, f);
-for (const f of ['quads.js', 'quads.wasm', 'quads.worker.js']) extra[`/bench/${f}`] = join(args['quads-page'], f);
-for (const f of readdirSync(args.capture)) extra[`/bench/${f}`] = join(args.capture, f);
-extra['/bench/pixi.min.js'] = args.pixi;
+if (parts.has('quads')) {
+  for (const f of ['quads.js', 'quads.wasm', 'quads.worker.js']) extra[`/bench/${f}`] = join(args['quads-page'], f);
+  for (const f of readdirSync(args.capture)) extra[`/bench/${f}`] = join(args.capture, f);
+  extra['/bench/pixi.min.js'] = args.pixi;
+}
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -52,7 +60,7 @@ const f2 = (v) => v.toFixed(2);
 const result = {};
 
 // ---- visits
-{
+if (parts.has('visits')) {
   const first = [], ready = [], bytes = [], files = [];
   for (let i = 0; i < Number(args.visits); ++i) {
     const context = await browser.newContext({ viewport });
@@ -79,27 +87,32 @@ const result = {};
 }
 
 // ---- the playthrough, paced
-{
+if (parts.has('playthrough')) {
   const context = await browser.newContext({ viewport });
   const page = await context.newPage();
-  await page.goto(url + '?replay&pace=1&timing=1');
+  await page.goto(url + '?replay&pace=1&timing=1' + (args['upload-kib'] !== undefined ? `&upload_kib=${args['upload-kib']}` : ''));
   await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 120000 });
   await page.evaluate(() => window.dusk.ready);
   await page.evaluate(() => window.dusk.frames());  // the frames before the script are not its
   const t0 = Date.now();
   await page.evaluate((s) => window.dusk.replay(s), readFileSync(args.replay, 'utf8'));
-  const { ms, openings } = await page.evaluate(() => window.dusk.frames());
+  const { ms, openings, waiting } = await page.evaluate(() => window.dusk.frames());
   const stats = await page.evaluate(() => window.dusk.stats());
   await context.close();
   const s = sorted(ms);
-  // The frame that opens a screen and the three after it (its images arrive from the decoder).
-  const around = [];
+  // Around an opening: the frame before the one that shows the new screen (a tap or a timer
+  // builds it there), that frame, and those after it until its images have all reached WebGL
+  // (the decoder's results, then their uploads), at least four, up to the next opening. The
+  // main menu counts as one too when its images are still arriving as the script starts.
   const worstAround = [];
-  for (let i = 1; i < ms.length; ++i) {
-    if (openings[i] === openings[i - 1]) continue;
-    const slice = ms.slice(i, i + 4);
-    around.push(...slice);
-    worstAround.push(Math.max(...slice));
+  const framesAround = [];
+  for (let i = 0; i < ms.length; ++i) {
+    if (i === 0 ? !(waiting[0] > 0) : openings[i] === openings[i - 1]) continue;
+    let end = i + 1;
+    while (end < ms.length && openings[end] === openings[i] && (end - i < 4 || waiting[end - 1] > 0)) ++end;
+    const from = Math.max(0, i - 1);
+    worstAround.push(Math.max(...ms.slice(from, end)));
+    framesAround.push(end - from);
   }
   const med = quantile(s, 0.5);
   result.playthrough = {
@@ -107,19 +120,21 @@ const result = {};
     worst_ms: round3(s[s.length - 1]), openings: worstAround.length, worst_opening_ms: round3(Math.max(...worstAround)),
     median_opening_worst_ms: round3(median(worstAround)),
     worst_opening_over_median: round3(Math.max(...worstAround) / med), game_busiest_ms: stats.busiest_frame_ms,
+    frames_around_opening: spread(framesAround), upload_kib: args['upload-kib'] ?? 'page default',
     game_busiest_scene: stats.busiest_scene, game_mean_ms: stats.mean_frame_ms,
   };
   const p = result.playthrough;
   console.log(`playthrough paced at 60 Hz: ${p.frames} frames in ${p.seconds.toFixed(0)} s; main thread per frame ` +
               `median ${f2(p.median_ms)} ms, p99 ${f2(p.p99_ms)} ms, worst ${f2(p.worst_ms)} ms`);
   console.log(`  ${p.openings} screen openings: worst frame around one ${f2(p.worst_opening_ms)} ms ` +
-              `(${f2(p.worst_opening_over_median)} x the median), median of their worst ${f2(p.median_opening_worst_ms)} ms`);
+              `(${f2(p.worst_opening_over_median)} x the median), median of their worst ${f2(p.median_opening_worst_ms)} ms; ` +
+              `until the images are in: median ${p.frames_around_opening.median} frames, most ${p.frames_around_opening.max}`);
   console.log(`  the game's own step (update + submission): mean ${p.game_mean_ms.toFixed(3)} ms, busiest ` +
               `${f2(p.game_busiest_ms)} ms (${p.game_busiest_scene})`);
 }
 
 // ---- the captured busiest frame, the game's renderer against pixi.js
-{
+if (parts.has('quads')) {
   const frames = Number(args.frames);
   const ours = [], pixi = [], ratios = [];
   async function round(page) {

@@ -3,7 +3,10 @@
 // functions that ran in each of those frames. Prints the worst frames of a paced replay. Point
 // --site at the profiled page (the duskledger_web_profiled_site target) for wasm names.
 //
-// node bench/web/profile_openings.mjs --site DIR --tools DIR [--replay FILE] [--worst N]
+// Then, for each screen opening, its frames (from the one before it, where a tap builds the
+// screen, until its images have all reached WebGL): the worst and how much of it was WebGL.
+//
+// node bench/web/profile_openings.mjs --site DIR --tools DIR [--replay FILE] [--worst N] [--upload-kib N]
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
@@ -42,12 +45,13 @@ await page.addInitScript(() => {
     const total = performance.now() - t0;
     const gl = Object.entries(calls).sort((a, b) => b[1][0] - a[1][0]);
     frames.push({ t0, total, openings: window._dusk_web_openings ? window._dusk_web_openings() : 0,
+                  waiting: window._dusk_web_images_waiting ? window._dusk_web_images_waiting() : 0,
                   scene: window.dusk && window.dusk.scene ? window.dusk.scene() : '',
                   gl: gl.slice(0, 4).map(([n, [t, c]]) => `${n} ${t.toFixed(2)} ms x${c}`),
                   glTotal: gl.reduce((s, [, [t]]) => s + t, 0) });
   });
 });
-await page.goto(url + '?replay&pace=1');
+await page.goto(url + '?replay&pace=1' + (args['upload-kib'] !== undefined ? `&upload_kib=${args['upload-kib']}` : ''));
 await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 120000 });
 await page.evaluate(() => window.dusk.ready);
 const cdp = await page.context().newCDPSession(page);
@@ -84,6 +88,16 @@ for (const f of sorted.slice(0, Number(args.worst))) {
   const opened = f.i > 0 && frames[f.i - 1].openings !== f.openings;
   console.log(`frame ${f.i} (${f.scene}${opened ? ', opens it' : ''}): ${f.total.toFixed(2)} ms, WebGL ${f.glTotal.toFixed(2)} ms: ${f.gl.join(', ')}`);
   console.log(`    sampled: ${functionsIn(f.t0, f.t0 + f.total).slice(0, 6).map(([n, t]) => `${n} ${t.toFixed(1)}`).join(', ')}`);
+}
+for (let i = 0; i < frames.length; ++i) {
+  if (i > 0 ? frames[i].openings === frames[i - 1].openings : !(frames[0].waiting > 0)) continue;
+  let end = i + 1;
+  while (end < frames.length && frames[end].openings === frames[i].openings && (end - i < 4 || frames[end - 1].waiting > 0)) ++end;
+  const around = frames.slice(Math.max(0, i - 1), end);
+  const worst = around.reduce((a, b) => (b.total > a.total ? b : a));
+  const glMost = Math.max(...around.map((f) => f.glTotal));
+  console.log(`opening ${frames[i].openings} (${frames[i].scene}), frame ${i}: ${around.length} frames until its images are in; ` +
+              `worst ${worst.total.toFixed(2)} ms (WebGL ${worst.glTotal.toFixed(2)} ms); most WebGL in one frame ${glMost.toFixed(2)} ms`);
 }
 await browser.close();
 server.close();

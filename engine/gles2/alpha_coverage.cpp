@@ -50,6 +50,14 @@ void AlphaCoverage::update(int x, int y, int width, int height, const std::uint8
   const std::uint8_t* first = rgba + (static_cast<std::size_t>(r.y0 - y) * static_cast<std::size_t>(width) +
                                       static_cast<std::size_t>(r.x0 - x)) * 4;
   fill_rows(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0, first, width);
+  // An opaque image uploaded a strip at a time ends as the one flag a whole upload gives. The
+  // scan stops at the first texel that is not opaque (or not yet filled), so it is cheap.
+  bool every_row = true;
+  for (int row = 0; row < height_ && every_row; ++row) every_row = row_all(row, 0, width_);
+  if (every_row) {
+    all_opaque_ = true;
+    opaque_bits_ = {};
+  }
 }
 
 void AlphaCoverage::fill_rows(int x, int y, int width, int height, const std::uint8_t* rgba, int stride) {

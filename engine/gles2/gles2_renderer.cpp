@@ -132,15 +132,22 @@ int Gles2Renderer::max_texture_size() const {
 }
 
 TextureId Gles2Renderer::create_texture(int width, int height, const std::uint8_t* rgba) {
+  return make_texture(width, height, rgba, false);
+}
+
+TextureId Gles2Renderer::allocate_texture(int width, int height) { return make_texture(width, height, nullptr, true); }
+
+TextureId Gles2Renderer::make_texture(int width, int height, const std::uint8_t* rgba, bool storage_only) {
   const int limit = max_texture_size();
   if (width <= 0 || height <= 0 || width > limit || height > limit) {
     log_format(log_, "gles2: cannot make a %dx%d texture (the limit is %d); using a blank 1x1 one", width, height,
                max_texture_size_);
     width = height = 1;
     rgba = nullptr;
+    storage_only = false;
   }
   std::vector<std::uint8_t> blank;
-  if (rgba == nullptr) {
+  if (rgba == nullptr && !storage_only) {
     // ES 2.0 leaves a texture made from null data undefined; blank means transparent black.
     blank.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     rgba = blank.data();
@@ -155,6 +162,8 @@ TextureId Gles2Renderer::create_texture(int width, int height, const std::uint8_
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Rows arrive top first, so texture row 0 (v = 0) is the image's top row, as DrawQuad expects.
+  // Storage only: null data reserves the texels without sending any; their coverage reads as
+  // transparent until update_texture fills them.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   const TextureId id = next_id_++;
   textures_.emplace(id, GpuTexture{name, width, height, AlphaCoverage(width, height, rgba)});

@@ -59,6 +59,7 @@ class Gles2Renderer final : public Renderer {
   // Null pixels give a blank (transparent black) texture; a size the GPU cannot hold gives a
   // 1 x 1 blank one with a log line.
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
+  TextureId allocate_texture(int width, int height) override;
   void destroy_texture(TextureId id) override;
   void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   // GL_MAX_TEXTURE_SIZE of the current context, asked once per context.
@@ -105,6 +106,7 @@ class Gles2Renderer final : public Renderer {
   static constexpr int kMaxQuadsPerDraw = 16383;  // 16-bit indices (ES 2.0 has no 32-bit ones)
 
  private:
+  TextureId make_texture(int width, int height, const std::uint8_t* rgba, bool storage_only);
   // What the texels under one image rectangle allow, remembered: the same rectangles come
   // back every frame (a particle emitter's quads all share one), and asking the bitmaps
   // again would cost more than the rest of draw().

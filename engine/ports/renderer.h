@@ -39,6 +39,9 @@ class Renderer {
   virtual bool reads_quads() const { return true; }
   // RGBA8, straight alpha, rows top to bottom. `rgba` may be null when !wants_pixels().
   virtual TextureId create_texture(int width, int height, const std::uint8_t* rgba) = 0;
+  // A texture whose texels are left for update_texture to fill (an image uploaded a strip at a
+  // time): a backend that can reserve the storage without sending a blank image does so.
+  virtual TextureId allocate_texture(int width, int height) { return create_texture(width, height, nullptr); }
   virtual void destroy_texture(TextureId id) = 0;
   // Replaces a rectangle of a texture (x, y from its top-left texel) with RGBA8 pixels; text
   // drawn into an atlas page's spare area arrives this way. Backends without pixels ignore it.

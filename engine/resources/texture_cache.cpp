@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/ports/log.h"
 #include "engine/resources/image.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int kSpareRowHeight = 56;
 
 std::size_t image_bytes(const Texture& t) { return static_cast<std::size_t>(t.width) * t.height * 4; }
+
+constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();  // an upload budget without limit
 
 }  // namespace
 
@@ -361,7 +364,13 @@ void TextureCache::set_decoding_thread(bool on) {
 }
 
 void TextureCache::upload_decoded() {
-  if (!decoder_ || decoding_.empty()) return;
+  if (!decoder_) return;
+  const bool whole = upload_budget_bytes_ == 0;
+  if (!decoding_.empty()) take_decoded(whole);
+  if (!strips_.empty()) upload_strips(whole ? kAll : upload_budget_bytes_);
+}
+
+void TextureCache::take_decoded(bool whole) {
   for (ImageDecoder::Result& r : decoder_->take_finished()) {
     const auto it = decoding_.find(r.ticket);
     if (it == decoding_.end()) continue;
@@ -371,17 +380,60 @@ void TextureCache::upload_decoded() {
     const auto page_it = std::find(pages_.begin(), pages_.end(), tex);
     const bool is_page = page_it != pages_.end();
     if (r.image && r.image->width == tex->width && r.image->height == tex->height) {
-      upload_pixels(*tex, r.image->rgba.data());
-    } else {
-      if (r.image) r.error = "its pixels are not the size its header gave";
-      if (is_page) {
-        drop_broken_page(static_cast<int>(page_it - pages_.begin()), r.error);
-        continue;
+      if (whole && strips_.empty()) {
+        upload_pixels(*tex, r.image->rgba.data());
+        if (is_page) blit_spares(static_cast<int>(page_it - pages_.begin()));
+      } else {
+        // Uploaded in arrival order, within the frame's budget; pending until whole.
+        strips_.push_back({tex, std::move(*r.image), 0});
       }
-      give_placeholder(*tex, r.error);
+      continue;
     }
-    if (is_page) blit_spares(static_cast<int>(page_it - pages_.begin()));
+    if (r.image) r.error = "its pixels are not the size its header gave";
+    if (is_page) {
+      drop_broken_page(static_cast<int>(page_it - pages_.begin()), r.error);
+      continue;
+    }
+    give_placeholder(*tex, r.error);
   }
+}
+
+void TextureCache::upload_strips(std::size_t budget) {
+  bool sent = false;
+  while (!strips_.empty()) {
+    StripUpload& s = strips_.front();
+    const TexturePtr tex = s.tex.lock();
+    if (!tex || !tex->pending) {  // dropped meanwhile, or rebuilt by a context restore
+      strips_.pop_front();
+      continue;
+    }
+    const std::size_t row_bytes = static_cast<std::size_t>(s.image.width) * 4;
+    const int rows_left = s.image.height - s.next_row;
+    // At least one strip a frame, so an image wider than the budget still arrives.
+    std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(rows_left), budget / row_bytes);
+    if (rows == 0 && !sent) rows = 1;
+    if (rows == 0) return;
+    const std::uint8_t* from = s.image.rgba.data() + static_cast<std::size_t>(s.next_row) * row_bytes;
+    if (s.next_row == 0 && rows == static_cast<std::size_t>(rows_left)) {
+      upload_pixels(*tex, from);
+    } else {
+      if (s.next_row == 0) tex->id = renderer_.allocate_texture(s.image.width, s.image.height);
+      renderer_.update_texture(tex->id, 0, s.next_row, s.image.width, static_cast<int>(rows), from);
+    }
+    sent = true;
+    s.next_row += static_cast<int>(rows);
+    budget -= std::min(budget, rows * row_bytes);
+    if (s.next_row < s.image.height) return;  // the budget is spent mid-image
+    strips_.pop_front();
+    finish_upload(tex);
+    if (budget == 0) return;
+  }
+}
+
+void TextureCache::finish_upload(const TexturePtr& tex) {
+  tex->pending = false;
+  const auto page_it = std::find(pages_.begin(), pages_.end(), tex);
+  if (page_it != pages_.end()) blit_spares(static_cast<int>(page_it - pages_.begin()));
 }
 
 void TextureCache::hold_decoding(bool held) {
@@ -391,7 +443,8 @@ void TextureCache::hold_decoding(bool held) {
 void TextureCache::finish_decoding() {
   if (!decoder_) return;
   decoder_->wait_idle();
-  upload_decoded();
+  upload_strips(kAll);  // what arrived earlier goes first
+  take_decoded(true);
 }
 
 // ---- memory
@@ -433,6 +486,8 @@ void TextureCache::release_unused() {
 }
 
 void TextureCache::cancel_unwanted_decodes() {
+  // Decoded images of a screen that is gone are not uploaded, and their pixels go at once.
+  std::erase_if(strips_, [](const StripUpload& s) { return s.tex.expired(); });
   if (!decoder_) return;
   // A screen left before its images arrived: the worker skips what no one holds now, so a
   // backlog of gone screens never stands between the next screen and its pixels.
@@ -469,6 +524,11 @@ void TextureCache::reload_all() {
   // worker on, cached images no scene holds go back to it and upload when they arrive, as do
   // images that were still on it.
   const bool worker = decoder_ && renderer_.wants_pixels();
+  // Images part-way to the old context start again in the new one, from the pixels kept.
+  for (StripUpload& s : strips_) {
+    s.next_row = 0;
+    if (auto tex = s.tex.lock()) tex->id = 0;
+  }
   std::vector<bool> page_shown(pages_.size(), false);
   for (const auto& [name, tex] : named_) {
     if (!tex->page || tex.use_count() == 1) continue;

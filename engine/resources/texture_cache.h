@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -77,12 +78,16 @@ class TextureCache {
   void set_budget_mib(double mib) { budget_bytes_ = static_cast<std::size_t>(mib * 1024 * 1024); }
   // Decode files on the engine's worker thread; their pixels are uploaded by upload_decoded().
   void set_decoding_thread(bool on);
+  // How many decoded bytes upload_decoded() sends to the renderer a frame; a bigger image goes
+  // a strip of rows a frame and is drawn once whole. A browser's GL blocks the page for tens of
+  // milliseconds on a whole atlas page. 0 (the default): every image at once.
+  void set_upload_budget_kib(std::size_t kib) { upload_budget_bytes_ = kib * 1024; }
   // Uploads what the worker has finished (the director calls it at the start of each frame).
   void upload_decoded();
   // Waits for the worker and uploads everything (tests, and a host about to take a screenshot).
   void finish_decoding();
   // Images handed out whose pixels are still on the worker (or decoded, not yet uploaded).
-  std::size_t decoding_count() const { return decoding_.size(); }
+  std::size_t decoding_count() const { return decoding_.size() + strips_.size(); }
   // Tests: the worker starts no new file while held (finish_decoding still completes).
   void hold_decoding(bool held);
 
@@ -118,6 +123,13 @@ class TextureCache {
   void blit_spares(int page_number);
   void upload_spare(const Texture& t);
   void cancel_unwanted_decodes();
+  // Takes what the worker has finished. `whole`: uploaded at once when nothing waits before
+  // them; otherwise they join the upload queue.
+  void take_decoded(bool whole);
+  // Sends queued decoded images to the renderer, at most `budget` bytes (at least one strip).
+  void upload_strips(std::size_t budget);
+  // The texture is whole: drawable from now on, and a page gets the text of its spare area.
+  void finish_upload(const TexturePtr& tex);
 
   Renderer& renderer_;
   Log& log_;
@@ -140,6 +152,15 @@ class TextureCache {
   std::uint64_t clock_ = 0;
   std::unique_ptr<ImageDecoder> decoder_;
   std::unordered_map<std::uint64_t, std::weak_ptr<Texture>> decoding_;
+  // Decoded images waiting for the renderer, in the order they arrived; `next_row` rows of the
+  // front one are uploaded.
+  struct StripUpload {
+    std::weak_ptr<Texture> tex;
+    Image image;
+    int next_row = 0;
+  };
+  std::deque<StripUpload> strips_;
+  std::size_t upload_budget_bytes_ = 0;
 };
 
 }  // namespace dusk

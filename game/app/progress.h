@@ -6,6 +6,7 @@
 #include "engine/ports/settings_store.h"
 #include "engine/scene/director.h"
 #include "game/app/game_shape.h"
+#include "game/cases/case_book.h"
 
 // What outlives a screen: the sound flag, the unlock words and the settings-store handle.
 // Plain process-wide globals: screens never point at one another and talk only through these

@@ -7,8 +7,8 @@
 #include "game/app/game_shape.h"
 #include "game/level/object_layouts.h"
 
-// The five finales differ only in these values and in their evidence task; a finale class is
-// a thin binding of one record to the shared finale flow.
+// The finales differ only in these values and in their evidence task; a finale class is a
+// thin binding of one record to the shared finale flow. The records are rows of the case book.
 namespace dusk::game {
 
 enum class Side { kLeft, kRight };
@@ -23,7 +23,9 @@ enum class TaskKind {
 };
 
 struct CaseRecord {
-  int number = 0;  // 1-5; also names the progress word and key ("case1" ... "case5")
+  // The case's number, from its row in the case book (the book leaves it 0); it names the
+  // progress word and key ("case1" ...).
+  int number = 0;
   std::string_view class_name;
   std::string_view background;
   // Objects are "<family>-obb-K.png", silhouettes "<family>-panel-obb-K.png".
@@ -46,7 +48,7 @@ struct CaseRecord {
   TaskKind task = TaskKind::kMagnifier;
 };
 
-// The record of case n (1-5); out-of-range numbers are clamped.
+// The record of case n, numbered; numbers outside the case book are clamped into it.
 const CaseRecord& case_record(int n);
 
 }  // namespace dusk::game

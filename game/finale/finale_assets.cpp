@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 #include "game/finale/finale_files.h"
 #include "game/finale/finale_scene.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ports/log.h"
 #include "game/app/navigation.h"
+#include "game/cases/case_book.h"
 #include "game/finale/finale_files.h"
 #include "game/platform/host_services.h"
 

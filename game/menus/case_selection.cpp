@@ -1,9 +1,9 @@
 #include "game/menus/case_selection.h"
 
-#include <array>
+#include <string>
+#include <utility>
 
 #include "engine/scene/actions.h"
-#include "game/app/game_shape.h"
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
 #include "game/menus/menu_assets.h"
@@ -20,31 +20,14 @@ constexpr const char* kLockImage = "lock.png";
 constexpr const char* kHomeSound = "buttontap.mp3";
 constexpr const char* kCaseSound = "when tap any.mp3";
 
-// A node that slides in: an ease back-out of a 1.0 s move-to, after an optional delay. Each
-// lock moves exactly like the node it covers. The build writes `log_after` once it is added.
-struct SlideNode {
-  Sprite* Case_screen::*member;
-  const char* name;
-  const char* image;
-  Vec2 start;
-  Vec2 place;
-  double delay;           // 0: the slide starts at once
-  const char* log_after;  // null: nothing
-};
-constexpr std::array<SlideNode, 11> kSlideNodes{{
-    {&Case_screen::case1_button, "case1_button", "case-1.png", {-500, 537}, kCaseButtonPlaces[0], 1.5, "444"},
-    {&Case_screen::case2_button, "case2_button", "case-2.png", {-504, 533}, kCaseButtonPlaces[1], 1.0, "555"},
-    {&Case_screen::case3_button, "case3_button", "case-3.png", {-500, 529}, kCaseButtonPlaces[2], 0.0, "666"},
-    {&Case_screen::case4_button, "case4_button", "case-4.png", {1500, 258}, kCaseButtonPlaces[3], 0.0, "777"},
-    {&Case_screen::case5_button, "case5_button", "case-5.png", {1500, 258}, kCaseButtonPlaces[4], 1.0, "888"},
-    {&Case_screen::coming_soon, "coming_soon", "coming-soon.png", {1500, 258}, {843, 258}, 1.5, "999"},
-    {&Case_screen::lock1, "lock1", kLockImage, {-504, 533}, kCaseButtonPlaces[1], 1.0, "1010"},
-    {&Case_screen::lock2, "lock2", kLockImage, {-500, 529}, kCaseButtonPlaces[2], 0.0, "1011"},
-    {&Case_screen::lock3, "lock3", kLockImage, {1500, 258}, kCaseButtonPlaces[3], 0.0, "1012"},
-    {&Case_screen::lock4, "lock4", kLockImage, {1500, 258}, kCaseButtonPlaces[4], 1.0, "1013"},
-    {&Case_screen::lock5, "lock5", kLockImage, {1500, 258}, {843, 258}, 1.5, nullptr},
-}};
-static_assert(kSlideNodes.size() == 2 * kCaseCount + 1, "five cases, the sign, five locks");
+// Each lock moves exactly like the node it covers.
+using Slide = Case_screen::Slide;
+constexpr Slide slide_of(const CaseButton& b) { return {b.slide_from, b.place, b.slide_delay}; }
+
+// The sign after the last case, and what the screen logs once it is added.
+constexpr Slide kComingSoonSlide{{1500, 258}, kComingSoonPlace, 1.5};
+constexpr const char* kComingSoonImage = "coming-soon.png";
+constexpr const char* kComingSoonLog = "999";
 
 constexpr float kSlideScale = 0.7f;
 constexpr double kSlideTime = 1.0;
@@ -52,16 +35,16 @@ constexpr double kSlideTime = 1.0;
 constexpr Vec2 kHomePlace{60, 700};
 constexpr double kHomeWait = 2.0;
 
-constexpr std::array<Sprite * Case_screen::*, kCaseCount> kLocks{
-    &Case_screen::lock1, &Case_screen::lock2, &Case_screen::lock3, &Case_screen::lock4, &Case_screen::lock5};
-constexpr std::array<Sprite * Case_screen::*, kCaseCount> kCaseButtons{
-    &Case_screen::case1_button, &Case_screen::case2_button, &Case_screen::case3_button, &Case_screen::case4_button,
-    &Case_screen::case5_button};
-
 }  // namespace
 
-Sprite* Case_screen::lock(int k) const { return this->*kLocks[static_cast<std::size_t>(k - 1)]; }
-Sprite* Case_screen::case_button(int k) const { return this->*kCaseButtons[static_cast<std::size_t>(k - 1)]; }
+Sprite* Case_screen::add_sliding(std::string name, std::string_view image, const Slide& slide,
+                                 std::string_view log_after) {
+  Sprite* s = add_sprite(std::move(name), image, slide.from, kSlideScale);
+  ActionPtr move = ease_back_out(move_to(kSlideTime, dp(slide.place.x, slide.place.y)));
+  s->run_action(slide.delay > 0 ? sequence(delay(slide.delay), std::move(move)) : std::move(move));
+  if (!log_after.empty()) log("%.*s", static_cast<int>(log_after.size()), log_after.data());
+  return s;
+}
 
 bool Case_screen::init() {
   enable_input();
@@ -76,12 +59,18 @@ bool Case_screen::init() {
   home_button->run_action(sequence(delay(kHomeWait), ease_bounce_out(scale_to(1.0, uds(), uds()))));
   log("333");
 
-  for (const SlideNode& n : kSlideNodes) {
-    Sprite* s = add_sprite(n.name, n.image, n.start, kSlideScale);
-    ActionPtr slide = ease_back_out(move_to(kSlideTime, dp(n.place.x, n.place.y)));
-    s->run_action(n.delay > 0 ? sequence(delay(n.delay), std::move(slide)) : std::move(slide));
-    this->*n.member = s;
-    if (n.log_after) log("%s", n.log_after);
+  // The buttons in case order, the sign, then lock K over case K+1 (the last one over the sign).
+  for (int k = 1; k <= kCaseCount; ++k) {
+    const CaseButton& b = case_entry(k).button;
+    case_buttons[static_cast<std::size_t>(k - 1)] =
+        add_sliding("case" + std::to_string(k) + "_button", b.image, slide_of(b), b.log_after);
+  }
+  coming_soon = add_sliding("coming_soon", kComingSoonImage, kComingSoonSlide, kComingSoonLog);
+  for (int k = 1; k <= kCaseCount; ++k) {
+    const bool over_sign = k == kCaseCount;
+    const Slide slide = over_sign ? kComingSoonSlide : slide_of(case_entry(k + 1).button);
+    const std::string_view log_after = over_sign ? std::string_view{} : case_entry(k + 1).button.lock_log_after;
+    locks[static_cast<std::size_t>(k - 1)] = add_sliding("lock" + std::to_string(k), kLockImage, slide, log_after);
   }
 
   // Cases solved while the game runs are open at once; after a restart lockopen opens them.
@@ -129,7 +118,8 @@ std::unique_ptr<Scene> case_selection_scene(Director& director) { return make_sc
 
 void add_case_selection_assets(std::vector<std::string>& out) {
   for (const char* f : {kBackgroundImage, kHomeImage, kHomeSound, kCaseSound}) out.emplace_back(f);
-  for (const SlideNode& n : kSlideNodes) out.emplace_back(n.image);
+  for (const char* f : {kLockImage, kComingSoonImage}) out.emplace_back(f);
+  for (int k = 1; k <= kCaseCount; ++k) out.emplace_back(case_entry(k).button.image);
 }
 
 }  // namespace dusk::game

@@ -5,53 +5,22 @@
 #include <string_view>
 #include <vector>
 
-#include "game/app/game_shape.h"
 #include "game/app/screen.h"
+#include "game/cases/case_book.h"
+#include "game/menus/level_family.h"
 
 namespace dusk::game {
 
-// What sets one case's level selection apart from the others; everything else is shared.
-// Row n - 1 belongs to case n.
-struct LevelFamily {
-  std::string_view class_name;
-  std::string_view title_image;
-  std::array<std::string_view, kSearchLevelsPerCase + 1> level_images;  // level 1, level 2, finale
-  bool back_grows_in;                                                   // scale 0, then bounces up to 1 after 0.5 s
-  std::string_view back_sound;
-  // Entering level 1 sets the case's level-1 word back to 1 (the next pass raises it again).
-  bool resets_level1_word;
-};
-
-// clang-format off
-inline constexpr std::array<LevelFamily, kCaseCount> kLevelFamilies{{
-    //  class            title               level 1, level 2, finale pictures
-    //  back grows in, back sound, level-1 reset
-    {"level_screen",  "case-1-title.png", {"case-1-level-1.png", "case-1-level-2.png", "case-1-levelscreen-3.png"},
-        true,  "buttontap.mp3", true},
-    {"level_screen2", "case-2-title.png", {"case-2-level-1.png", "case-2-level-2.png", "case-2-levelscreen-3.png"},
-        false, "touch.mp3",     true},
-    {"level_screen3", "case-3-title.png", {"case-3-level-1.png", "case-3-level-2.png", "case-3-levelscreen-3.png"},
-        false, "buttontap.mp3", false},
-    {"level_screen4", "case-4-title.png", {"case-4-level-1.png", "case-4-level-2.png", "case-4-levelscreen-3.png"},
-        false, "buttontap.mp3", true},
-    {"level_screen5", "case-5-title.png", {"case-5-level-1.png", "case-5-level-2.png", "case-5-levelscreen-3.png"},
-        false, "buttontap.mp3", true},
-}};
-// clang-format on
-// A std::array pads missing rows with empty ones: every case needs its own.
-constexpr bool level_families_complete() {
-  for (const LevelFamily& f : kLevelFamilies) {
-    if (f.class_name.empty() || f.title_image.empty() || f.back_sound.empty()) return false;
-    for (std::string_view image : f.level_images)
-      if (image.empty()) return false;
-  }
-  return true;
-}
-static_assert(level_families_complete(), "one level selection for every case of the game's shape");
+// Every case's level selection, in case order (row n - 1 belongs to case n), from the book.
+inline constexpr std::array<LevelFamily, kCaseCount> kLevelFamilies = [] {
+  std::array<LevelFamily, kCaseCount> out{};
+  for (int n = 1; n <= kCaseCount; ++n) out[static_cast<std::size_t>(n - 1)] = case_entry(n).selection;
+  return out;
+}();
 
 // One case's level selection: two search levels and the finale, level 2 and the finale under
 // locks until the level before them is completed. A per-frame pass follows the case's two
-// stored keys. The five screens are this class bound to their row of kLevelFamilies; each
+// stored keys. The screens are this class bound to their row of kLevelFamilies; each
 // keeps its row's class name.
 class LevelSelection : public Screen {
  public:

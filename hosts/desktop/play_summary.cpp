@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/app/game_shape.h"
+#include "game/cases/case_book.h"
 #include "game/app/progress.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"

@@ -61,6 +61,7 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   // worker (a Web Worker here) decodes, and recently used ones stay within a budget.
   session_->director().textures().set_decoding_thread(true);
   session_->director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
+  session_->director().textures().set_upload_budget_kib(options_.upload_budget_kib);
   // In WebGL glGetError waits for the GPU process: 30-40 ms on a sampled frame here, the
   // worst frame of a whole playthrough. A release page asks only where no frame is watched:
   // when the page is hidden and when a replay is over. A debug build still asks every frame.
@@ -221,6 +222,15 @@ std::string WebHost::store_text() {
   std::string out;
   for (const std::string& l : kit::store_lines(*session_)) out += l + "\n";
   return out;
+}
+
+long WebHost::images_waiting() const {
+  return static_cast<long>(session_->director().textures().decoding_count());
+}
+
+void WebHost::set_upload_budget_kib(std::size_t kib) {
+  options_.upload_budget_kib = kib;
+  session_->director().textures().set_upload_budget_kib(kib);
 }
 
 std::string WebHost::scene_name() const {

@@ -16,6 +16,10 @@
 
 namespace dusk::web {
 
+// WebGL holds the page for the whole of a texImage2D: with a software GPU a 2048 x 1740 atlas
+// page (13.6 MiB) blocks it for 17-57 ms. Half a MiB a frame brings that page in 28 frames.
+inline constexpr std::size_t kUploadBudgetKiB = 512;
+
 struct WebOptions {
   std::string assets_dir = "/assets";  // where the packed files sit in the page's file system
   std::uint32_t seed = 1;
@@ -29,6 +33,8 @@ struct WebOptions {
   // frame times can be measured (?replay&pace=1). Otherwise it runs as fast as it can and only
   // the last frame of each animation frame is drawn.
   bool replay_paced = false;
+  // Decoded image bytes uploaded a frame; a bigger image goes in strips (0: each at once).
+  std::size_t upload_budget_kib = kUploadBudgetKiB;
 };
 
 // Frame figures measured in the page (update + draw submission of one step).
@@ -77,6 +83,10 @@ class WebHost final : public kit::ReplayHost {
   const FrameStats& stats() const { return stats_; }
   // How many screens have opened since start (a frame that opens one is told apart by it).
   long openings() const { return openings_; }
+  // Images of the screens shown whose pixels have not all reached WebGL yet.
+  long images_waiting() const;
+  // For measuring: how many decoded KiB go to WebGL a frame (0: every image at once).
+  void set_upload_budget_kib(std::size_t kib);
   double game_time() const { return static_cast<double>(frame_count_) * kit::GameSession::kFrame; }
 
   // kit::ReplayHost

@@ -94,6 +94,10 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* dusk_web_read_frame() {
 }
 
 EMSCRIPTEN_KEEPALIVE long dusk_web_openings() { return g_host ? g_host->openings() : 0; }
+EMSCRIPTEN_KEEPALIVE long dusk_web_images_waiting() { return g_host ? g_host->images_waiting() : 0; }
+EMSCRIPTEN_KEEPALIVE void dusk_web_set_upload_budget(int kib) {
+  if (g_host && kib >= 0) g_host->set_upload_budget_kib(static_cast<std::size_t>(kib));
+}
 
 // The page's frame figures as JSON.
 EMSCRIPTEN_KEEPALIVE const char* dusk_web_stats() {

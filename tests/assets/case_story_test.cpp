@@ -8,6 +8,7 @@
 
 #include "assets/generator/art_icons.h"
 #include "assets/generator/case_story.h"
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 #include "tests/assets/drawn_words.h"
 

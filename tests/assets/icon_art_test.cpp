@@ -21,6 +21,7 @@
 #include "assets/generator/icon_set.h"
 #include "assets/generator/raster.h"
 #include "assets/manifest.h"
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
 #include "game/level/search_files.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/manifest.h"
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
 #include "game/level/search_files.h"

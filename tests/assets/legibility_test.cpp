@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/manifest.h"
+#include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/menus/menu_places.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/app/game.h"
+
 namespace dusk::assets {
 namespace {
 
@@ -81,6 +83,19 @@ TEST(AssetManifest, HoldsNothingBeyondTheDescribedFilesAndItsOwnExtras) {
   for (const char* texture : {"attrection_star.png", "flower-hd.png"}) {
     ASSERT_NE(find_asset(texture), nullptr) << texture;
     EXPECT_EQ(find_asset(texture)->family, AssetFamily::kParticleTexture) << texture;
+  }
+}
+
+// The manifest sizes what the game's own tables name (the case book and the screens); it
+// restates no list of its own, so a file one side has and the other lacks is a fault.
+TEST(AssetManifest, HoldsExactlyTheFilesTheGameNames) {
+  const std::vector<std::string> game_names = game::asset_names();
+  ASSERT_FALSE(game_names.empty());
+  for (const std::string& name : game_names) EXPECT_NE(find_asset(name), nullptr) << name << " has no size";
+  const std::set<std::string> named(game_names.begin(), game_names.end());
+  for (const AssetEntry& e : asset_manifest()) {
+    const bool extra = e.name == kFontFileName || e.family == AssetFamily::kParticleTexture;
+    EXPECT_TRUE(named.count(e.name) || extra) << e.name << " is named by no table of the game";
   }
 }
 

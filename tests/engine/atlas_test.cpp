@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/resources/image_decoder.h"
 #include "engine/scene/label.h"
@@ -385,6 +386,165 @@ TEST(DecodingThread, AContextRestoreRedecodesWhatIsShownAtOnceAndTheCachedRestOn
   for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(world.renderer.texture(q.texture), nullptr);
   EXPECT_EQ(cache.load_count("kept.png"), 2);
   EXPECT_EQ(cache.load_count("atlas-0.png"), 2);
+  cache.set_decoding_thread(false);
+}
+
+// ---- uploads within a budget a frame
+
+// Every row different, so a strip sent to the wrong rows shows.
+std::vector<std::uint8_t> row_pattern(int width, int height) {
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 4];
+      p[0] = static_cast<std::uint8_t>(y * 5);
+      p[1] = static_cast<std::uint8_t>(x);
+      p[2] = 7;
+      p[3] = static_cast<std::uint8_t>(x % 3 ? 255 : 90);
+    }
+  return px;
+}
+
+// Frames until the worker's pixels reach the renderer (its first strip), at most a few seconds.
+bool frames_until_uploading(World& world, const Texture& tex) {
+  for (int i = 0; i < 5000 && tex.id == 0; ++i) {
+    world.frames(1);
+    if (tex.id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return tex.id != 0;
+}
+
+// Rows of the texture the renderer holds that equal the image's, counted from the top.
+int rows_matching(const RecordingRenderer::TextureRecord& rec, const std::vector<std::uint8_t>& px, int width) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  int n = 0;
+  while (static_cast<std::size_t>(n + 1) * row <= rec.rgba.size() &&
+         std::equal(px.begin() + static_cast<std::ptrdiff_t>(n * row), px.begin() + static_cast<std::ptrdiff_t>((n + 1) * row),
+                    rec.rgba.begin() + static_cast<std::ptrdiff_t>(n * row)))
+    ++n;
+  return n;
+}
+
+TEST(UploadBudget, ABigImageArrivesAStripAFrameAndIsDrawnOnlyWhole) {
+  struct Case {
+    int width;
+    std::size_t budget_kib;
+    int rows_a_frame;  // 0: the whole image in one upload
+  };
+  const Case cases[] = {
+      {256, 8, 8},  // 1 KiB rows: eight a frame
+      {512, 1, 1},  // a row over the budget still goes, one a frame
+      {256, 0, 0},  // no budget: at once, as without one
+      {64, 16, 0},  // an image within the budget: at once, never as strips
+  };
+  constexpr int kHeight = 40;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.width << " px wide, " << k.budget_kib << " KiB a frame");
+    World world(true);
+    const std::vector<std::uint8_t> px = row_pattern(k.width, kHeight);
+    world.assets.write_png("big.png", k.width, kHeight, px);
+    TextureCache& cache = world.director().textures();
+    cache.set_decoding_thread(true);
+    cache.set_upload_budget_kib(k.budget_kib);
+    TestLayer* layer = run_test_scene(world.director());
+    Sprite* big = layer->add_child(Sprite::create(world.director(), "big.png"));
+    ASSERT_TRUE(frames_until_uploading(world, big->texture()));
+    const TextureId id = big->texture().id;
+    const auto* rec = world.renderer.texture(id);
+    ASSERT_NE(rec, nullptr);
+    if (k.rows_a_frame == 0) {
+      EXPECT_FALSE(big->texture().pending);
+      EXPECT_TRUE(rec->had_pixels);
+      EXPECT_EQ(world.renderer.allocations, 0);
+      EXPECT_EQ(rows_matching(*rec, px, k.width), kHeight);
+    } else {
+      EXPECT_FALSE(rec->had_pixels) << "storage made without sending a blank image";
+      EXPECT_EQ(world.renderer.allocations, 1);
+      int frames = 1;
+      while (big->texture().pending) {
+        EXPECT_EQ(rows_matching(*rec, px, k.width), frames * k.rows_a_frame);
+        for (const DrawQuad& q : world.renderer.quads) EXPECT_NE(q.texture, id) << "drawn half-uploaded";
+        world.frames(1);
+        ++frames;
+        ASSERT_LE(frames, kHeight) << "the strips do not end";
+      }
+      EXPECT_EQ(frames, (kHeight + k.rows_a_frame - 1) / k.rows_a_frame);
+      EXPECT_EQ(big->texture().id, id) << "one texture, filled in place";
+      EXPECT_EQ(rows_matching(*rec, px, k.width), kHeight);
+    }
+    EXPECT_EQ(cache.decoding_count(), 0u);
+    world.frames(1);
+    ASSERT_EQ(world.renderer.quads.size(), 1u);
+    EXPECT_EQ(world.renderer.quads[0].texture, id);
+    cache.set_decoding_thread(false);
+  }
+}
+
+TEST(UploadBudget, ImagesWaitInArrivalOrderAndAWaitForTheWorkerSendsTheRestAtOnce) {
+  World world(true);
+  const std::vector<std::uint8_t> px = row_pattern(256, 40);
+  world.assets.write_png("big.png", 256, 40, px);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.set_upload_budget_kib(4);
+  TestLayer* layer = run_test_scene(world.director());
+  Sprite* big = layer->add_child(Sprite::create(world.director(), "big.png"));
+  Sprite* small = layer->add_child(Sprite::create(world.director(), "c.png"));  // 1.6 KB, asked second
+  ASSERT_TRUE(frames_until_uploading(world, big->texture()));
+  EXPECT_TRUE(big->texture().pending);
+  EXPECT_TRUE(small->texture().pending) << "behind the big one";
+  EXPECT_EQ(cache.decoding_count(), 2u);
+  cache.finish_decoding();
+  EXPECT_FALSE(big->texture().pending);
+  EXPECT_FALSE(small->texture().pending);
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  EXPECT_EQ(rows_matching(*world.renderer.texture(big->texture().id), px, 256), 40);
+  cache.set_decoding_thread(false);
+}
+
+TEST(UploadBudget, AContextLostMidwayGetsTheWholeImageFromThePixelsKept) {
+  World world(true);
+  const std::vector<std::uint8_t> px = row_pattern(256, 40);
+  world.assets.write_png("big.png", 256, 40, px);
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.set_upload_budget_kib(8);
+  TestLayer* layer = run_test_scene(world.director());
+  Sprite* big = layer->add_child(Sprite::create(world.director(), "big.png"));
+  ASSERT_TRUE(frames_until_uploading(world, big->texture()));
+  world.frames(1);  // two strips of five in the old context
+  ASSERT_TRUE(big->texture().pending);
+  world.renderer.invalidate_state();
+  world.director().reload_all_textures();
+  EXPECT_EQ(big->texture().id, 0u) << "the old context's name is forgotten";
+  for (int i = 0; i < 5; ++i) world.frames(1);
+  EXPECT_FALSE(big->texture().pending);
+  const auto* rec = world.renderer.texture(big->texture().id);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(rows_matching(*rec, px, 256), 40) << "every row again, not only the last three strips";
+  EXPECT_EQ(cache.load_count("big.png"), 1) << "read once; the strips came from the pixels kept";
+  cache.set_decoding_thread(false);
+}
+
+TEST(UploadBudget, AScreenLeftMidwaySendsNoMoreAndLetsThePixelsGo) {
+  World world(true);
+  world.assets.write_png("big.png", 256, 40, row_pattern(256, 40));
+  TextureCache& cache = world.director().textures();
+  cache.set_decoding_thread(true);
+  cache.set_upload_budget_kib(8);
+  TestLayer* layer = run_test_scene(world.director());
+  Sprite* big = layer->add_child(Sprite::create(world.director(), "big.png"));
+  ASSERT_TRUE(frames_until_uploading(world, big->texture()));
+  const TextureId id = big->texture().id;
+  MadeScene next = make_scene(world.director());
+  world.director().replace_scene(std::move(next.scene));
+  world.frames(1);
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  EXPECT_NE(std::find(world.renderer.destroyed.begin(), world.renderer.destroyed.end(), id),
+            world.renderer.destroyed.end());
+  const int updates = world.renderer.updates;
+  world.frames(5);
+  EXPECT_EQ(world.renderer.updates, updates);
   cache.set_decoding_thread(false);
 }
 

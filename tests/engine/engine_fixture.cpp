@@ -26,6 +26,11 @@ TextureId RecordingRenderer::create_texture(int width, int height, const std::ui
   return id;
 }
 
+TextureId RecordingRenderer::allocate_texture(int width, int height) {
+  ++allocations;
+  return create_texture(width, height, nullptr);
+}
+
 void RecordingRenderer::destroy_texture(TextureId id) {
   destroyed.push_back(id);
   live.erase(id);
@@ -34,6 +39,7 @@ void RecordingRenderer::destroy_texture(TextureId id) {
 void RecordingRenderer::update_texture(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) {
   auto it = live.find(id);
   if (it == live.end()) return;
+  ++updates;
   TextureRecord& t = it->second;
   if (t.rgba.empty()) t.rgba.assign(static_cast<std::size_t>(t.width) * t.height * 4, 0);
   if (!rgba || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t.width || y + h > t.height) return;
@@ -78,8 +84,13 @@ void TempAssets::write_png(std::string_view name, int width, int height, std::ui
     px[i + 2] = static_cast<std::uint8_t>(rgba >> 8);
     px[i + 3] = static_cast<std::uint8_t>(rgba);
   }
+  write_png(name, width, height, px);
+}
+
+void TempAssets::write_png(std::string_view name, int width, int height, const std::vector<std::uint8_t>& rgba) {
   const std::string path = (dir_ / name).string();
-  if (!stbi_write_png(path.c_str(), width, height, 4, px.data(), width * 4))
+  if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 ||
+      !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
     throw std::runtime_error("cannot write " + path);
 }
 

@@ -38,6 +38,7 @@ class RecordingRenderer final : public Renderer {
   bool wants_pixels() const override { return wants_pixels_; }
   int max_texture_size() const override { return max_texture; }
   TextureId create_texture(int width, int height, const std::uint8_t* rgba) override;
+  TextureId allocate_texture(int width, int height) override;
   void destroy_texture(TextureId id) override;
   void update_texture(TextureId id, int x, int y, int width, int height, const std::uint8_t* rgba) override;
   void set_viewport(int width, int height) override {
@@ -57,6 +58,8 @@ class RecordingRenderer final : public Renderer {
   int max_texture = 4096;
   std::map<TextureId, TextureRecord> live;
   std::vector<TextureId> destroyed;
+  int allocations = 0;  // textures made without pixels, for filling by update_texture
+  int updates = 0;      // update_texture calls on live textures
   std::vector<DrawQuad> quads;  // the last frame's, in drawing order
   Size viewport;
   Size frame_design_size;
@@ -85,6 +88,8 @@ class TempAssets {
   const std::filesystem::path& dir() const { return dir_; }
   // A solid-colour PNG.
   void write_png(std::string_view name, int width, int height, std::uint32_t rgba = 0xff8040ff);
+  // Any pixels: RGBA8, rows top first.
+  void write_png(std::string_view name, int width, int height, const std::vector<std::uint8_t>& rgba);
   void write_file(std::string_view name, std::string_view contents);
   void remove(std::string_view name);
   std::string read_file(std::string_view name) const;

@@ -165,8 +165,8 @@ TEST_F(StartTest, AssetNamesAreSortedUniqueAndHoldEveryFileTheMenusLoad) {
   enter(game::case_selection_scene(director()));
   host().wait(3.0);
   collect_images();
-  tap_node(screen<game::Case_screen>()->case1_button);
-  for (int n = 1; n <= 5; ++n) {
+  tap_node(screen<game::Case_screen>()->case_button(1));
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     enter(game::level_selection_scene(director(), n));
     host().wait(2.0);
     collect_images();

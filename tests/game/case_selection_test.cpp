@@ -65,9 +65,9 @@ TEST_F(CaseSelectionTest, BuildsNodesInOrderAndSlidesEachLockWithItsButton) {
     Vec2 at;
   };
   host().wait(1.0);  // the slides without delay are done; the delayed ones have not begun
-  EXPECT_NEAR(c->case3_button->position().x, 843, 0.01f);
-  EXPECT_NEAR(c->case4_button->position().x, 176, 0.01f);
-  EXPECT_NEAR(c->case2_button->position().x, -504, 0.01f);
+  EXPECT_NEAR(c->case_button(3)->position().x, 843, 0.01f);
+  EXPECT_NEAR(c->case_button(4)->position().x, 176, 0.01f);
+  EXPECT_NEAR(c->case_button(2)->position().x, -504, 0.01f);
   host().wait(1.5);
   for (const Place& p :
        {Place{1, {176, 537}}, Place{2, {504, 533}}, Place{3, {843, 529}}, Place{4, {176, 258}}, Place{5, {504, 258}}}) {
@@ -77,7 +77,7 @@ TEST_F(CaseSelectionTest, BuildsNodesInOrderAndSlidesEachLockWithItsButton) {
   EXPECT_NEAR(c->coming_soon->position().x, 843, 0.01f);
   EXPECT_NEAR(c->coming_soon->position().y, 258, 0.01f);
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(c->lock(k)->position(), c->case_button(k + 1)->position()) << k;
-  EXPECT_EQ(c->lock5->position(), c->coming_soon->position());
+  EXPECT_EQ(c->lock(5)->position(), c->coming_soon->position());
 }
 
 TEST_F(CaseSelectionTest, FreshStoreOpensOnlyCaseOneAndLockedTapsAreSilent) {
@@ -97,7 +97,7 @@ TEST_F(CaseSelectionTest, FreshStoreOpensOnlyCaseOneAndLockedTapsAreSilent) {
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(game::case_word(k), 1);
 
   clear_records();
-  tap_node(c->case1_button);
+  tap_node(c->case_button(1));
   EXPECT_EQ(effects(), (std::vector<std::string>{"when tap any.mp3"}));
   host().frames(1);
   EXPECT_EQ(scene_name(), "level_screen");
@@ -111,27 +111,27 @@ TEST_F(CaseSelectionTest, StoredKeysOpenCasesAtTheFirstFrameAfterARestart) {
   start();
   Case_screen* c = open_cases();
   EXPECT_EQ(game::case_word(1), 1) << "built before any pass";
-  EXPECT_TRUE(c->lock1->visible());
+  EXPECT_TRUE(c->lock(1)->visible());
 
   // The first frame in which the screen's timers run moves the stored cases' locks away.
   host().frames(1);
   EXPECT_EQ(game::case_word(1), 2);
   EXPECT_EQ(game::case_word(2), 1);
   EXPECT_EQ(game::case_word(3), 2);
-  EXPECT_EQ(c->lock1->position(), game::kParked);
-  EXPECT_FALSE(c->lock1->visible());
-  EXPECT_EQ(c->lock3->position(), game::kParked);
-  EXPECT_FALSE(c->lock3->visible());
-  EXPECT_TRUE(c->lock2->visible());
-  EXPECT_TRUE(c->lock4->visible());
+  EXPECT_EQ(c->lock(1)->position(), game::kParked);
+  EXPECT_FALSE(c->lock(1)->visible());
+  EXPECT_EQ(c->lock(3)->position(), game::kParked);
+  EXPECT_FALSE(c->lock(3)->visible());
+  EXPECT_TRUE(c->lock(2)->visible());
+  EXPECT_TRUE(c->lock(4)->visible());
 
   host().wait(3.0);
-  EXPECT_EQ(c->lock1->position(), game::kParked) << "the slide cannot bring it back";
+  EXPECT_EQ(c->lock(1)->position(), game::kParked) << "the slide cannot bring it back";
   clear_records();
-  tap_node(c->case3_button);  // case 2 is not solved
+  tap_node(c->case_button(3));  // case 2 is not solved
   EXPECT_TRUE(effects().empty());
-  tap_node(c->case4_button);  // case 3 is
-  tap_node(c->case2_button);  // case 1 is; the later request wins
+  tap_node(c->case_button(4));  // case 3 is
+  tap_node(c->case_button(2));  // case 1 is; the later request wins
   EXPECT_EQ(effects(), (std::vector<std::string>{"when tap any.mp3", "when tap any.mp3"}));
   host().frames(1);
   EXPECT_EQ(scene_name(), "level_screen2");
@@ -145,14 +145,14 @@ TEST_F(CaseSelectionTest, TheFirstPassHidesAStoredLockBeforeItComesIntoView) {
   // Built now with lock1 at its start, left of the screen, and still shown.
   Case_screen* c = dynamic_cast<Case_screen*>(director().pending_scene()->layer());
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->lock1->position(), (Vec2{-504, 533}));
-  EXPECT_TRUE(c->lock1->visible());
+  EXPECT_EQ(c->lock(1)->position(), (Vec2{-504, 533}));
+  EXPECT_TRUE(c->lock(1)->visible());
   host().frames(1);  // the swap: the screen's timers have not run yet
   ASSERT_EQ(screen<Case_screen>(), c);
-  EXPECT_TRUE(c->lock1->visible());
+  EXPECT_TRUE(c->lock(1)->visible());
   host().frames(1);
-  EXPECT_EQ(c->lock1->position(), game::kParked);
-  EXPECT_FALSE(c->lock1->visible());
+  EXPECT_EQ(c->lock(1)->position(), game::kParked);
+  EXPECT_FALSE(c->lock(1)->visible());
 }
 
 TEST_F(CaseSelectionTest, CasesSolvedInThisRunAreOpenWhenTheScreenIsBuilt) {
@@ -160,9 +160,9 @@ TEST_F(CaseSelectionTest, CasesSolvedInThisRunAreOpenWhenTheScreenIsBuilt) {
   game::case_word(2) = 2;
   director().replace_scene(game::case_selection_scene(director()));
   Case_screen* c = dynamic_cast<Case_screen*>(director().pending_scene()->layer());
-  EXPECT_EQ(c->lock2->position(), game::kParked);
-  EXPECT_FALSE(c->lock2->visible());
-  EXPECT_TRUE(c->lock1->visible());
+  EXPECT_EQ(c->lock(2)->position(), game::kParked);
+  EXPECT_FALSE(c->lock(2)->visible());
+  EXPECT_TRUE(c->lock(1)->visible());
 }
 
 TEST_F(CaseSelectionTest, SolvingCaseFiveOnlyClearsTheComingSoonLock) {
@@ -171,7 +171,7 @@ TEST_F(CaseSelectionTest, SolvingCaseFiveOnlyClearsTheComingSoonLock) {
   start();
   Case_screen* c = open_cases();
   host().wait(3.0);
-  EXPECT_FALSE(c->lock5->visible());
+  EXPECT_FALSE(c->lock(5)->visible());
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(c->lock(k)->visible()) << k;
   clear_records();
   tap_node(c->coming_soon);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,27 +31,56 @@ struct Case {
   bool opaque;
 };
 
+constexpr Case kSampleCases[] = {
+    {"left of the gap", {0, 0, 70, 6}, true},
+    {"the gap's column", {70, 0, 71, 3}, false},
+    {"the gap's column below it", {70, 3, 71, 6}, true},
+    {"a row across the gap", {60, 1, 80, 2}, false},
+    {"the last word, up to the half-alpha texel", {64, 3, 127, 6}, true},
+    {"the half-alpha texel", {127, 4, 128, 5}, false},
+    {"the last texel of a row", {129, 5, 130, 6}, false},
+    {"the texel before it", {128, 5, 129, 6}, true},
+    {"reaching past every edge, clipped", {-5, -5, 500, 500}, false},
+    {"the opaque part, reaching past the top and left edges", {-5, -5, 70, 3}, true},
+    {"wholly outside", {200, 0, 210, 6}, false},
+    {"empty", {10, 2, 10, 4}, false},
+};
+
 TEST(AlphaCoverage, OpaqueAndVisibleRectangles) {
   const auto px = sample_pixels();
   const AlphaCoverage c(130, 6, px.data());
-  const Case cases[] = {
-      {"left of the gap", {0, 0, 70, 6}, true},
-      {"the gap's column", {70, 0, 71, 3}, false},
-      {"the gap's column below it", {70, 3, 71, 6}, true},
-      {"a row across the gap", {60, 1, 80, 2}, false},
-      {"the last word, up to the half-alpha texel", {64, 3, 127, 6}, true},
-      {"the half-alpha texel", {127, 4, 128, 5}, false},
-      {"the last texel of a row", {129, 5, 130, 6}, false},
-      {"the texel before it", {128, 5, 129, 6}, true},
-      {"reaching past every edge, clipped", {-5, -5, 500, 500}, false},
-      {"the opaque part, reaching past the top and left edges", {-5, -5, 70, 3}, true},
-      {"wholly outside", {200, 0, 210, 6}, false},
-      {"empty", {10, 2, 10, 4}, false},
-  };
-  for (const Case& k : cases) {
+  for (const Case& k : kSampleCases) {
     SCOPED_TRACE(k.what);
     EXPECT_EQ(c.opaque(k.rect), k.opaque);
   }
+}
+
+// A big image reaches the GPU a strip of rows at a time, into a texture made without pixels.
+TEST(AlphaCoverage, FilledStripByStripItAnswersAsUploadedWhole) {
+  const auto px = sample_pixels();
+  for (int rows : {1, 2, 4}) {
+    SCOPED_TRACE(rows);
+    AlphaCoverage c(130, 6, nullptr);
+    for (int y = 0; y < 6; y += rows)
+      c.update(0, y, 130, std::min(rows, 6 - y), px.data() + static_cast<std::size_t>(y) * 130 * 4);
+    for (const Case& k : kSampleCases) {
+      SCOPED_TRACE(k.what);
+      EXPECT_EQ(c.opaque(k.rect), k.opaque);
+    }
+  }
+  // An opaque image so filled is opaque everywhere, and a later transparent patch still counts.
+  const std::vector<std::uint8_t> solid(130 * 6 * 4, 255);
+  AlphaCoverage c(130, 6, nullptr);
+  c.update(0, 0, 130, 4, solid.data());
+  EXPECT_FALSE(c.opaque({0, 0, 130, 6})) << "rows 4 and 5 are not filled yet";
+  c.update(0, 4, 130, 2, solid.data());
+  EXPECT_TRUE(c.opaque({0, 0, 130, 6}));
+  const std::vector<std::uint8_t> clear(2 * 2 * 4, 0);
+  c.update(128, 0, 2, 2, clear.data());
+  EXPECT_FALSE(c.opaque({0, 0, 130, 6}));
+  EXPECT_FALSE(c.opaque({129, 1, 130, 2}));
+  EXPECT_TRUE(c.opaque({0, 0, 128, 6}));
+  EXPECT_TRUE(c.opaque({128, 2, 130, 6}));
 }
 
 TEST(AlphaCoverage, UpdatesChangeTheAnswers) {

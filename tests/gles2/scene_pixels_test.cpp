@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/resources/texture_cache.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 #include "tests/gles2/gl_test_support.h"
@@ -156,6 +157,34 @@ TEST_F(ScenePixels, SamePictureAfterContextLossAndRestore) {
   double share = 0;
   label_ink(frame(), &ink, &share);
   EXPECT_GT(share, 0.15);
+}
+
+// A browser page sends big images to GL a strip of rows a frame, into textures made without
+// pixels: once they are all in, the picture is the one whole uploads give, byte for byte (the
+// opacity map that lets opaque quads skip blending is built from the strips too).
+TEST_F(ScenePixels, SamePictureFromImagesUploadedInStrips) {
+  const Picture whole = frame();
+  world_ = std::make_unique<RenderWorld>(assets_.dir(), kViewW, kViewH);
+  TextureCache& cache = world_->director().textures();
+  cache.set_decoding_thread(true);
+  cache.set_upload_budget_kib(1);  // the 64 x 64 background in sixteen strips of four rows
+  build_scene();
+  Picture strips;
+  int frames = 0;
+  for (; frames < 2000 && (frames == 0 || cache.decoding_count() > 0); ++frames) {
+    strips = frame();
+    if (cache.decoding_count() > 0) SDL_Delay(1);
+  }
+  EXPECT_EQ(cache.decoding_count(), 0u);
+  EXPECT_GE(frames, 16);
+  strips = frame();
+  ASSERT_EQ(strips.rgba.size(), whole.rgba.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != strips.rgba[i];
+  EXPECT_EQ(differing, 0u);
+  for (const Probe& pr : kProbes) EXPECT_TRUE(probe(strips, pr));
+  EXPECT_FALSE(world_->log.contains("GL error"));
+  cache.set_decoding_thread(false);
 }
 
 // Without the texture step, the images of the lost context are gone: the renderer refuses

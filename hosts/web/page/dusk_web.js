@@ -6,7 +6,8 @@
 // ?replay=FILE (fetch a script beside the page and play it), &store=page (a replay on the
 // page's own localStorage, so its progress is kept), &pace=1 (one frame per animation frame,
 // each drawn, for measuring frame times), &timing=1 (keep every animation frame's main-thread
-// time, for dusk.frames()), ?seed=N.
+// time, for dusk.frames()), &upload_kib=N (decoded image KiB sent to WebGL a frame, 0 for
+// each image at once; for measuring), ?seed=N.
 
 // The engine decodes images on a worker thread, which shares the game's memory: browsers
 // allow that only in a page its server isolates from other origins.
@@ -216,8 +217,9 @@ Module.onRuntimeInitialized = function () {
   var replay = params.has('replay');
   var mode = !replay ? 0 : (params.get('store') === 'page' ? 2 : 1) | (params.get('pace') === '1' ? 4 : 0);
   var seed = Number(params.get('seed') || 1) >>> 0;
-  // Main-thread time of each animation frame and how many screens had opened by its end.
-  var timing = params.get('timing') === '1' ? { ms: [], openings: [] } : null;
+  // Main-thread time of each animation frame, how many screens had opened by its end and how
+  // many of their images had not reached WebGL yet.
+  var timing = params.get('timing') === '1' ? { ms: [], openings: [], waiting: [] } : null;
   var loading = document.getElementById('loading');
 
   function surfaceSize() {
@@ -247,9 +249,10 @@ Module.onRuntimeInitialized = function () {
     // The frames timed so far (with &timing=1), and from now on only new ones.
     frames: function () {
       if (!timing) return null;
-      var out = { ms: timing.ms, openings: timing.openings };
+      var out = { ms: timing.ms, openings: timing.openings, waiting: timing.waiting };
       timing.ms = [];
       timing.openings = [];
+      timing.waiting = [];
       return out;
     },
     // Plays a replay script, text or bytes; resolves when it is over (a replay page only).
@@ -295,6 +298,7 @@ Module.onRuntimeInitialized = function () {
     document.getElementById('bar').style.display = 'none';
     return;
   }
+  if (params.has('upload_kib')) _dusk_web_set_upload_budget(Number(params.get('upload_kib')) | 0);
 
   var readyResolve;
   dusk.ready = new Promise(function (resolve) { readyResolve = resolve; });
@@ -405,6 +409,7 @@ Module.onRuntimeInitialized = function () {
     if (timing) {
       timing.ms.push(performance.now() - t0);
       timing.openings.push(_dusk_web_openings());
+      timing.waiting.push(_dusk_web_images_waiting());
     }
   }
   window.requestAnimationFrame(frame);
