@@ -250,7 +250,7 @@ TEST(IconArt, NoSilhouetteIsAPlainShape) {
                                            << "): its outline does not name the object";
     ++silhouettes;
   }
-  EXPECT_EQ(silhouettes, 140);
+  EXPECT_EQ(silhouettes, static_cast<int>(object_sets().size()) * game::kObjectCount);
 }
 
 // Every pixel of every hidden object lies on the picture the player sees: inside the screen and
@@ -284,7 +284,7 @@ TEST(IconArt, EveryHiddenObjectLiesWhollyInsideThePicture) {
       ++objects;
     }
   }
-  EXPECT_EQ(objects, 150);
+  EXPECT_EQ(objects, (game::kSearchLevelsPerCase + 1) * game::kCaseCount * game::kObjectCount);
 }
 
 TEST(IconArt, TheIconsLicenceLiesBesideTheSet) {

@@ -1,6 +1,7 @@
 // The words in the generated pictures as a player reads them on the 1024 x 768 screen: large
 // enough at the scale each picture is shown at, and not hidden by what the screens draw over
-// them (the locks of the selection screens, the jail bars, the result labels of the tasks).
+// them (the locks of the selection screens, the jail bars, the result labels of the tasks, the
+// loose puzzle pieces).
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -29,8 +30,8 @@ const fs::path kSet = DUSK_TEST_ASSETS_DIR;
 float shown_scale(const AssetEntry& e) {
   const std::string& n = e.name;
   if (n == "coming-soon.png" || (n.size() == 10 && n.starts_with("case-") && n.ends_with(".png"))) return 0.7f;
-  if (n.starts_with("case-") && (n.ends_with("-level-1.png") || n.ends_with("-level-2.png") ||
-                                 n.ends_with("-levelscreen-3.png")))
+  if (n.starts_with("case-") &&
+      (n.ends_with("-level-1.png") || n.ends_with("-level-2.png") || n.ends_with("-levelscreen-3.png")))
     return 0.9f;
   if (n.starts_with("MAIN_SCREEN_Sound")) return 0.9f;
   return 1.0f;
@@ -112,14 +113,17 @@ struct Overlay {
 
 std::vector<Overlay> overlays() {
   std::vector<Overlay> out;
-  // Locks over the cases and levels not yet open (case 5's lock stands on the coming-soon sign).
-  for (int k = 2; k <= 5; ++k) {
+  // Locks over the cases and levels not yet open (the last case's lock stands on the
+  // coming-soon sign).
+  for (int k = 2; k <= game::kCaseCount; ++k) {
     out.push_back({"case selection, lock " + std::to_string(k - 1),
                    {{"case-" + std::to_string(k) + ".png", game::kCaseButtonPlaces[k - 1], 0.7f}},
                    {{"lock.png", game::kCaseButtonPlaces[k - 1], 0.7f}}});
   }
-  out.push_back({"case selection, lock 5", {{"coming-soon.png", {843, 258}, 0.7f}}, {{"lock.png", {843, 258}, 0.7f}}});
-  for (int c = 1; c <= 5; ++c) {
+  out.push_back({"case selection, lock " + std::to_string(game::kCaseCount),
+                 {{"coming-soon.png", game::kComingSoonPlace, 0.7f}},
+                 {{"lock.png", game::kComingSoonPlace, 0.7f}}});
+  for (int c = 1; c <= game::kCaseCount; ++c) {
     const std::string p = "case-" + std::to_string(c);
     for (int m = 2; m <= 3; ++m) {
       const Vec2 at = game::kLevelSelectionButtonPlaces[m - 1];
@@ -128,7 +132,7 @@ std::vector<Overlay> overlays() {
                      {{"lock.png", at, 0.9f}}});
     }
   }
-  for (int c = 1; c <= 5; ++c) {
+  for (int c = 1; c <= game::kCaseCount; ++c) {
     const game::CaseRecord& r = game::case_record(c);
     const std::string where = "case " + std::to_string(c) + " finale";
     out.push_back({where + ", jail", {{std::string(r.criminal_portrait), {300, 384}}}, {{"jail.png", {300, 384}}}});
@@ -151,9 +155,16 @@ std::vector<Overlay> overlays() {
       label_at = {512, 350};
     }
     if (c == 5) {
-      for (const game::PieceSpot& s : game::kCase5Sentence) task.push_back({std::string(s.image), s.slot});
+      for (const game::PieceSpot& s : game::case_record(5).sentence) task.push_back({std::string(s.image), s.slot});
     }
     out.push_back({where + ", result", task, {{"match-found.png", label_at}, {"no-match-found.png", label_at}}});
+    // The loose pieces where the task puts them, beside its title.
+    if (c == 3 || c == 5) {
+      std::vector<Shown> loose;
+      for (const PuzzlePiece& p : puzzle_pieces())
+        if ((p.family == AssetFamily::kPuzzlePiece) == (c == 3)) loose.push_back({std::string(p.image), p.start});
+      out.push_back({where + ", loose pieces", {{std::string(r.task_prompt), {512, 620}}}, loose});
+    }
   }
   return out;
 }
