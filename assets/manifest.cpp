@@ -455,8 +455,11 @@ void add_case_files(std::vector<AssetEntry>& out) {
     if (!e.finale.scan_image.empty()) add_image(out, e.finale.scan_image, *size_by_name(e.finale.scan_image));
   });
   // The choice titles, then each case's task prompt.
-  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.choice_title, *size_by_name(e.finale.choice_title)); });
-  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
+  each_case([&](const game::CaseBookEntry& e) {
+    add_image(out, e.finale.choice_title, *size_by_name(e.finale.choice_title));
+  });
+  each_case(
+      [&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
   add_fixed(out, kFinaleAssets);
   each_case([&](const game::CaseBookEntry& e) {
     if (e.finale.cipher_page.empty()) return;

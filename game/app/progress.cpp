@@ -51,7 +51,8 @@ constexpr std::array<KeyText, N> numbered_keys(std::string_view stem) {
 }
 constexpr auto kCaseKeys = numbered_keys<kCaseCount>("case");
 constexpr auto kLevelKeys = numbered_keys<kSearchLevelCount>("level");
-static_assert(std::string_view(numbered_key("level", 10).chars) == "level10" && std::string_view(kCaseKeys[0].chars) == "case1");
+static_assert(std::string_view(numbered_key("level", 10).chars) == "level10" &&
+              std::string_view(kCaseKeys[0].chars) == "case1");
 
 int clamp(int v, int hi) { return v < 1 ? 1 : (v > hi ? hi : v); }
 std::size_t level_slot(int case_number, int level) {

@@ -44,8 +44,7 @@ inline constexpr CaseBookEntry kCaseBook[] = {
      .selection = {.class_name = "level_screen", .title_image = "case-1-title.png",
                    .level_images = {"case-1-level-1.png", "case-1-level-2.png", "case-1-levelscreen-3.png"},
                    .back_grows_in = true, .back_sound = "buttontap.mp3", .resets_level1_word = true},
-     .button = {.image = "case-1.png", .place = {176, 537}, .slide_from = {-500, 537}, .slide_delay = 1.5,
-                .log_after = "444", .lock_log_after = {}}},
+     .button = {.image = "case-1.png", .slot = 1, .log_after = "444", .lock_log_after = {}}},
     // ---- Case 2
     {.levels = {{
          {.class_name = "case2_level1", .background = "case-2-level-1-bg.png", .image_family = "case-2-level-1",
@@ -64,8 +63,7 @@ inline constexpr CaseBookEntry kCaseBook[] = {
      .selection = {.class_name = "level_screen2", .title_image = "case-2-title.png",
                    .level_images = {"case-2-level-1.png", "case-2-level-2.png", "case-2-levelscreen-3.png"},
                    .back_grows_in = false, .back_sound = "touch.mp3", .resets_level1_word = true},
-     .button = {.image = "case-2.png", .place = {504, 533}, .slide_from = {-504, 533}, .slide_delay = 1.0,
-                .log_after = "555", .lock_log_after = "1010"}},
+     .button = {.image = "case-2.png", .slot = 2, .log_after = "555", .lock_log_after = "1010"}},
     // ---- Case 3: level 1 reuses the object and silhouette pictures of case 2 level 1.
     {.levels = {{
          {.class_name = "case3_level1", .background = "case-3-level-1-bg.png", .image_family = "case-2-level-1",
@@ -90,8 +88,7 @@ inline constexpr CaseBookEntry kCaseBook[] = {
      .selection = {.class_name = "level_screen3", .title_image = "case-3-title.png",
                    .level_images = {"case-3-level-1.png", "case-3-level-2.png", "case-3-levelscreen-3.png"},
                    .back_grows_in = false, .back_sound = "buttontap.mp3", .resets_level1_word = false},
-     .button = {.image = "case-3.png", .place = {843, 529}, .slide_from = {-500, 529}, .slide_delay = 0.0,
-                .log_after = "666", .lock_log_after = "1011"}},
+     .button = {.image = "case-3.png", .slot = 3, .log_after = "666", .lock_log_after = "1011"}},
     // ---- Case 4
     {.levels = {{
          {.class_name = "case4_level1", .background = "case-4-level-1-bg.png", .image_family = "case-4-level-1",
@@ -110,8 +107,7 @@ inline constexpr CaseBookEntry kCaseBook[] = {
      .selection = {.class_name = "level_screen4", .title_image = "case-4-title.png",
                    .level_images = {"case-4-level-1.png", "case-4-level-2.png", "case-4-levelscreen-3.png"},
                    .back_grows_in = false, .back_sound = "buttontap.mp3", .resets_level1_word = true},
-     .button = {.image = "case-4.png", .place = {176, 258}, .slide_from = {1500, 258}, .slide_delay = 0.0,
-                .log_after = "777", .lock_log_after = "1012"}},
+     .button = {.image = "case-4.png", .slot = 4, .log_after = "777", .lock_log_after = "1012"}},
     // ---- Case 5
     {.levels = {{
          {.class_name = "case5_level1", .background = "case-5-level-1-bg.png", .image_family = "case-5-level-1",
@@ -144,8 +140,7 @@ inline constexpr CaseBookEntry kCaseBook[] = {
      .selection = {.class_name = "level_screen5", .title_image = "case-5-title.png",
                    .level_images = {"case-5-level-1.png", "case-5-level-2.png", "case-5-levelscreen-3.png"},
                    .back_grows_in = false, .back_sound = "buttontap.mp3", .resets_level1_word = true},
-     .button = {.image = "case-5.png", .place = {504, 258}, .slide_from = {1500, 258}, .slide_delay = 1.0,
-                .log_after = "888", .lock_log_after = "1013"}},
+     .button = {.image = "case-5.png", .slot = 5, .log_after = "888", .lock_log_after = "1013"}},
 };
 // clang-format on
 
@@ -185,12 +180,11 @@ constexpr bool task_fields_complete(const CaseRecord& r) {
 }
 constexpr bool finale_complete(const CaseRecord& r) {
   if (r.class_name.empty() || r.background.empty() || r.image_family.empty() || r.evidence_panel.empty() ||
-      r.left_candidate.empty() || r.right_candidate.empty() || r.criminal_portrait.empty() ||
-      r.task_prompt.empty() || r.choice_title.empty() || r.button_sound.empty() || r.pick_sound.empty() ||
-      r.arrest_sound.empty())
+      r.left_candidate.empty() || r.right_candidate.empty() || r.criminal_portrait.empty() || r.task_prompt.empty() ||
+      r.choice_title.empty() || r.button_sound.empty() || r.pick_sound.empty() || r.arrest_sound.empty())
     return false;
   if (r.decoy_count < 1 || r.decoy_count > 30) return false;  // the decoy position list has thirty points
-  for (const Vec2& p : r.objects)                               // no object of any case lies at the origin
+  for (const Vec2& p : r.objects)                             // no object of any case lies at the origin
     if (p.x == 0.0f && p.y == 0.0f) return false;
   return task_fields_complete(r);
 }
@@ -206,7 +200,7 @@ constexpr bool rows_complete() {
     for (const LevelRecord& r : e.levels)
       if (!level_complete(r)) return false;
     if (!finale_complete(e.finale) || !selection_complete(e.selection)) return false;
-    if (e.button.image.empty() || e.button.log_after.empty()) return false;
+    if (e.button.image.empty() || e.button.log_after.empty() || e.button.slot < 1) return false;
     // Every case but the first is locked at the start, and its lock logs like its button.
     if (e.button.lock_log_after.empty() != (i == 0)) return false;
   }

@@ -41,7 +41,7 @@ struct CaseRecord {
   // The image names do not tell which candidate did it; this does.
   Side criminal = Side::kRight;
   std::string_view criminal_portrait;
-  float officer_scale = 1.0f;   // times the design scale, both axes
+  float officer_scale = 1.0f;  // times the design scale, both axes
   std::string_view task_prompt;
   std::string_view choice_title;  // image of choose_prompt
   std::string_view button_sound;  // level and replay buttons
@@ -49,9 +49,9 @@ struct CaseRecord {
   std::string_view arrest_sound;  // the first of the three sounds of the arrest
   TaskKind task = TaskKind::kMagnifier;
   // What the task shows; each kind reads its own fields and leaves the others empty.
-  std::string_view scan_image{};  // magnifier: the evidence scanned beside the pick
-  PicturePieces picture{};      // puzzle and sentence: the picture's pieces
-  SentencePieces sentence{};    // sentence: the words, once the picture is whole
+  std::string_view scan_image{};                    // magnifier: the evidence scanned beside the pick
+  PicturePieces picture{};                          // puzzle and sentence: the picture's pieces
+  SentencePieces sentence{};                        // sentence: the words, once the picture is whole
   std::string_view cipher_page{};                   // envelope: the page it opens onto
   std::array<std::string_view, 3> cipher_digits{};  // envelope: the numbers set on the page
 };

@@ -120,9 +120,12 @@ std::vector<Overlay> overlays() {
                    {{"case-" + std::to_string(k) + ".png", game::kCaseButtonPlaces[k - 1], 0.7f}},
                    {{"lock.png", game::kCaseButtonPlaces[k - 1], 0.7f}}});
   }
-  out.push_back({"case selection, lock " + std::to_string(game::kCaseCount),
-                 {{"coming-soon.png", game::kComingSoonPlace, 0.7f}},
-                 {{"lock.png", game::kComingSoonPlace, 0.7f}}});
+  if (game::kComingSoonSlot != 0) {
+    const Vec2 sign = game::case_slot(game::kComingSoonSlot).place;
+    out.push_back({"case selection, lock " + std::to_string(game::kCaseCount),
+                   {{"coming-soon.png", sign, 0.7f}},
+                   {{"lock.png", sign, 0.7f}}});
+  }
   for (int c = 1; c <= game::kCaseCount; ++c) {
     const std::string p = "case-" + std::to_string(c);
     for (int m = 2; m <= 3; ++m) {

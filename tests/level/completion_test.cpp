@@ -30,7 +30,8 @@ TEST_F(LevelTest, EveryLevelWinsAndStoresItsKey) {
     EXPECT_EQ(host->trace().texts("store"), (std::vector<std::string>{"set " + key + " 1", "flush"}));
     EXPECT_EQ(word_of(r), 2);
     int words_at_two = 0;
-    for (int n = 1; n <= game::kCaseCount; ++n) words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
+    for (int n = 1; n <= game::kCaseCount; ++n)
+      words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
     EXPECT_EQ(words_at_two, 1);
     EXPECT_EQ(game::check_lock, &host->director().store());
     EXPECT_EQ(host_calls("showChartboost_FULLAD"), 1);  // the page swap's; the win shows none
