@@ -764,6 +764,9 @@ if (args.group === 'replay') {
     });
     const said = await lineStarting(p, 'replay: ', 30000);
     expect(said === 'replay: ' + headless, `the page says ${JSON.stringify(said)}, headless "${headless}"`);
+    // The page cancels the rest of the body once past the cap; when the cancel lands before the
+    // browser has the whole body (a loaded machine), it counts that as a failed request.
+    p.errors = p.errors.filter((e) => e !== `request failed: ${url}replays/big.txt`);
     noErrors(p);
     await p.close();
 
