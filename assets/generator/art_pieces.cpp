@@ -212,6 +212,9 @@ Canvas case5_picture(const Kit& kit, const Box& photo) {
   c.vertical_gradient({photo.x0, photo.y0, photo.x1, sea}, rgb(52, 70, 130), rgb(128, 132, 186));
   c.vertical_gradient({photo.x0, sea, photo.x1, photo.y1}, rgb(58, 92, 128), rgb(30, 54, 82));
   c.fill_ellipse({photo.x1 - 60, photo.y0 + 14, photo.x1 - 30, photo.y0 + 44}, rgb(250, 240, 200));
+  // The criminal stands on the pier behind its rail, in a dark coat.
+  c.fill_ellipse({photo.x0 + 14, sea - 18, photo.x0 + 98, sea + 64}, rgb(46, 48, 66));
+  c.fill_polygon({photo.x0 + 46, sea - 16, photo.x0 + 66, sea - 16, photo.x0 + 56, sea + 6}, rgb(200, 196, 186));
   // The pier and a moored ship.
   c.fill_rect({photo.x0, sea + 10, photo.x0 + 120, sea + 24}, rgb(110, 80, 50));
   for (float x = photo.x0 + 10; x < photo.x0 + 120; x += 26)
@@ -224,8 +227,8 @@ Canvas case5_picture(const Kit& kit, const Box& photo) {
   // The moon's path on the water.
   for (float y = sea + 30; y < photo.y1; y += 12)
     c.fill_rect({photo.x1 - 58, y, photo.x1 - 32, y + 3}, rgb(120, 130, 150, 120));
-  // The criminal on the pier, lit by the ship's lamp.
-  draw_icon(c, kit.icons, person_icon(5, criminal_on_right(5)), {photo.x0 + 22, sea - 54, photo.x0 + 92, sea + 12},
+  // Their face, lit by the ship's lamp.
+  draw_icon(c, kit.icons, person_icon(5, criminal_on_right(5)), {photo.x0 + 24, sea - 74, photo.x0 + 88, sea - 10},
             0.8f, rgb(40, 40, 70));
   return c;
 }

@@ -107,7 +107,7 @@ TEST(RoomLayout, EveryObjectLiesOnTheFloorOrOnSomethingDrawnUnderIt) {
 // Mean colour distance between an object's opaque pixels and the picture right under them:
 // an object that takes the colours of where it lies cannot be found but by chance.
 TEST(RoomLayout, EveryObjectStandsOutFromWhereItLies) {
-  // Of 441 (black against white). The weakest today is about 47: the purple hair pick by the
+  // Of 441 (black against white). The weakest today is about 49: the purple hair pick by the
   // purple wall of the bedroom; the old rooms' weakest was about 50.
   constexpr double kLeast = 45;
   double weakest = 1e9;
