@@ -4,7 +4,6 @@
 // loose puzzle pieces).
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,13 +16,10 @@
 #include "game/finale/puzzle_geometry.h"
 #include "game/menus/menu_places.h"
 #include "tests/assets/drawn_words.h"
+#include "tests/assets/set_image.h"
 
 namespace dusk::assets {
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kSet = DUSK_TEST_ASSETS_DIR;
 
 // The smallest scale the screens show an image at (1 for most; the case pictures at 0.7, the
 // level pictures and the sound button at 0.9).
@@ -59,30 +55,11 @@ struct Shown {
   float scale = 1.0f;
 };
 
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-  std::uint8_t alpha(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3]; }
-};
-
-Pixels load(const std::string& name) {
-  Pixels p;
-  int n = 0;
-  stbi_uc* data = stbi_load((kSet / name).c_str(), &p.w, &p.h, &n, 4);
-  if (!data) {
-    ADD_FAILURE() << name << " does not decode";
-    return p;
-  }
-  p.rgba.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 4);
-  stbi_image_free(data);
-  return p;
-}
-
 // How many pixels of `cover`, drawn over `under`, hide some of its words (any pixel more than
 // faintly opaque inside a line's box); the first such line in `hidden`.
 int covered_pixels(const Shown& under, const std::vector<DrawnLine>& words, const Shown& cover, std::string* hidden) {
   const AssetEntry* u = find_asset(under.image);
-  const Pixels c = load(cover.image);
+  const SetImage c = load_set_image(cover.image);
   if (!u || c.rgba.empty()) return -1;
   int count = 0;
   for (const DrawnLine& l : words) {

@@ -5,7 +5,6 @@
 #include "assets/generator/room_layout.h"
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,13 +17,10 @@
 #include "assets/manifest.h"
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
+#include "tests/assets/set_image.h"
 
 namespace dusk::assets {
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kSet = DUSK_TEST_ASSETS_DIR;
 
 struct Scene {
   int case_number, level;
@@ -43,25 +39,6 @@ std::vector<Scene> scenes() {
     out.push_back({c, 3, std::string(r.background), std::string(r.image_family), &r.objects});
   }
   return out;
-}
-
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-};
-
-Pixels load(const std::string& name) {
-  Pixels p;
-  int n = 0;
-  stbi_uc* data = stbi_load((kSet / name).c_str(), &p.w, &p.h, &n, 4);
-  if (!data) {
-    ADD_FAILURE() << name << " does not decode";
-    return p;
-  }
-  p.rgba.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 4);
-  stbi_image_free(data);
-  return p;
 }
 
 TEST(RoomLayout, EveryObjectLiesOnTheFloorOrOnSomethingDrawnUnderIt) {
@@ -113,11 +90,11 @@ TEST(RoomLayout, EveryObjectStandsOutFromWhereItLies) {
   double weakest = 1e9;
   std::string weakest_name;
   for (const Scene& s : scenes()) {
-    const Pixels bg = load(s.background);
+    const SetImage bg = load_set_image(s.background);
     if (bg.rgba.empty()) continue;
     for (int k = 1; k <= 10; ++k) {
       const std::string name = s.family + "-obb-" + std::to_string(k) + ".png";
-      const Pixels o = load(name);
+      const SetImage o = load_set_image(name);
       if (o.rgba.empty()) continue;
       const Vec2 at = (*s.places)[k];
       const int left = static_cast<int>(std::lround(at.x - o.w / 2.0f));
