@@ -28,7 +28,6 @@
 #include "bench/game_rig.h"
 #include "engine/ports/null_renderer.h"
 #include "engine/scene/layer.h"
-#include "game/app/progress.h"
 
 extern "C" char** environ;
 
@@ -47,7 +46,6 @@ struct ScreenPlan {
 
 ScreenPlan plan_screens(const std::vector<headless::Command>& commands) {
   ScreenPlan plan;
-  game::reset_progress();
   NullRenderer renderer;
   bench::GameRig rig(renderer);
   const Scene* shown = nullptr;
@@ -63,7 +61,6 @@ ScreenPlan plan_screens(const std::vector<headless::Command>& commands) {
     won = false;
   };
   rig.run(commands);
-  game::reset_progress();
   return plan;
 }
 

@@ -6,7 +6,6 @@
 
 #include "bench/busiest_frame.h"
 #include "game/app/game.h"
-#include "game/app/progress.h"
 #include "hosts/headless/host.h"
 
 namespace {
@@ -16,7 +15,6 @@ using namespace dusk;
 // The game on a headless host, started at the main menu.
 struct HeadlessGame {
   HeadlessGame() {
-    game::reset_progress();
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
     host = std::make_unique<headless::HeadlessHost>(std::move(options));
@@ -25,7 +23,6 @@ struct HeadlessGame {
   }
   ~HeadlessGame() {
     host.reset();
-    game::reset_progress();
   }
   std::unique_ptr<headless::HeadlessHost> host;
 };

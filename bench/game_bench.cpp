@@ -28,7 +28,6 @@
 #include "engine/scene/layer.h"
 #include "game/app/game.h"
 #include "game/app/navigation.h"
-#include "game/app/progress.h"
 #include "hosts/headless/host.h"
 #include "hosts/headless/script.h"
 #include "hosts/kit/recorders.h"
@@ -168,7 +167,6 @@ void BM_HeadlessPlaythrough(benchmark::State& state) {
   double game_seconds = 0, wall_seconds = 0;
   std::size_t writes = 0;
   for (auto _ : state) {
-    game::reset_progress();
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
     const auto t0 = Clock::now();
@@ -181,7 +179,6 @@ void BM_HeadlessPlaythrough(benchmark::State& state) {
     game_seconds += host.now();
     writes = host.store_writes().size();
   }
-  game::reset_progress();
   state.counters["game_s"] = game_seconds / static_cast<double>(state.iterations());
   state.counters["store_writes"] = static_cast<double>(writes);
   if (wall_seconds > 0) state.counters["x_real_time"] = game_seconds / wall_seconds;
@@ -232,14 +229,12 @@ void BM_HeadlessCommandPlaythrough(benchmark::State& state) {
     // The game time the script covers, from one in-process run.
     const std::vector<headless::Command> commands = playthrough(state);
     if (commands.empty()) return;
-    game::reset_progress();
     headless::HostOptions options;
     options.assets_dir = DUSK_ASSETS_DIR;
     headless::HeadlessHost host(options);
     host.start();
     headless::run_script(host, commands);
     game_seconds = host.now();
-    game::reset_progress();
   }
   double wall_seconds = 0, cpu_seconds = 0;
   for (auto _ : state) {

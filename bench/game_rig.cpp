@@ -2,22 +2,15 @@
 
 #include <fstream>
 
-#include "game/app/progress.h"
-
 namespace dusk::bench {
 
 GameRig::GameRig(Renderer& renderer, std::uint32_t seed, std::string assets_dir) : random_(seed) {
-  // Every run is a fresh process as far as the game's global progress words go.
-  game::reset_progress();
   session_ = std::make_unique<kit::GameSession>(
       Services{renderer, audio_, store_, host_, log_, random_, std::move(assets_dir)});
   session_->surface_created(1024, 768);
 }
 
-GameRig::~GameRig() {
-  session_.reset();
-  game::reset_progress();
-}
+GameRig::~GameRig() { session_.reset(); }
 
 void GameRig::frames(int n) {
   for (int i = 0; i < n; ++i) {

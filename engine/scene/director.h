@@ -104,6 +104,11 @@ class Director {
   Random& random() { return services_.random; }
   const std::string& assets_dir() const { return services_.assets_dir; }
 
+  // ---- one opaque slot for the application's own state (its owner sets and clears it and
+  // reads it back through its own typed lookup), so the engine names no application type.
+  void set_app_state(void* state) { app_state_ = state; }
+  void* app_state() const { return app_state_; }
+
  private:
   Layer* input_layer() const;
   bool in_running_scene(const Node* n) const;
@@ -125,6 +130,7 @@ class Director {
   long frames_ = 0;
   std::unique_ptr<Scene> running_;
   std::unique_ptr<Scene> pending_;
+  void* app_state_ = nullptr;
 };
 
 }  // namespace dusk

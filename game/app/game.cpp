@@ -8,8 +8,12 @@
 
 namespace dusk::game {
 
-Game::Game(Director& director) : director_(director) {}
-Game::~Game() = default;
+// Screens find the progress through the director's slot; it is cleared before the game goes.
+Game::Game(Director& director) : director_(director) { director_.set_app_state(&progress_); }
+Game::~Game() {
+  app_.reset();
+  if (director_.app_state() == &progress_) director_.set_app_state(nullptr);
+}
 
 void Game::native_init(int width, int height) {
   if (!director_.has_view()) {

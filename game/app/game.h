@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "engine/scene/director.h"
+#include "game/app/progress.h"
 
 namespace dusk::game {
 
 class AppDelegate;
 
 // The game as every host sees it: the renderer's native-init entry and the two life-cycle
-// handlers. A host makes one per process, beside its Director, and keeps it to the end.
+// handlers. A host makes one per process, beside its Director, and keeps it to the end; the
+// progress lives as long as the game, through every lost context and re-created surface.
 class Game {
  public:
   explicit Game(Director& director);
@@ -26,9 +28,12 @@ class Game {
   void on_background();
   void on_foreground();
   bool started() const { return app_ != nullptr; }
+  Progress& progress() { return progress_; }
 
  private:
   Director& director_;
+  // Before the application, so that it goes last.
+  Progress progress_;
   std::unique_ptr<AppDelegate> app_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/app/progress.h"
 
 #include <array>
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
@@ -8,22 +9,6 @@
 #include "engine/ports/settings_store.h"
 
 namespace dusk::game {
-
-bool is_music_on = true;
-
-namespace {
-template <std::size_t N>
-constexpr std::array<std::int32_t, N> all_ones() {
-  std::array<std::int32_t, N> words{};
-  words.fill(1);
-  return words;
-}
-}  // namespace
-
-std::array<std::int32_t, kCaseCount> case_words = all_ones<kCaseCount>();
-std::array<std::int32_t, kSearchLevelCount> level_words = all_ones<kSearchLevelCount>();
-
-SettingsStore* check_lock = nullptr;
 
 namespace {
 // "case3", "level10": a stem and a number, made at compile time so a key is a plain C string.
@@ -60,27 +45,37 @@ std::size_t level_slot(int case_number, int level) {
 }
 }  // namespace
 
-std::int32_t& case_word(int n) { return case_words[static_cast<std::size_t>(clamp(n, kCaseCount) - 1)]; }
-std::int32_t& level_word(int case_number, int level) { return level_words[level_slot(case_number, level)]; }
+Progress::Progress() {
+  case_words_.fill(1);
+  level_words_.fill(1);
+}
+
+std::int32_t& Progress::case_word(int n) { return case_words_[static_cast<std::size_t>(clamp(n, kCaseCount) - 1)]; }
+std::int32_t& Progress::level_word(int case_number, int level) {
+  return level_words_[level_slot(case_number, level)];
+}
+
+Progress& progress(Director& director) {
+  void* state = director.app_state();
+  if (state == nullptr) {
+    log_format(director.logger(), "progress: no game runs on this director; stopping");
+    std::abort();
+  }
+  return *static_cast<Progress*>(state);
+}
 
 const char* case_key(int n) { return kCaseKeys[static_cast<std::size_t>(clamp(n, kCaseCount) - 1)].chars; }
 const char* level_key(int case_number, int level) { return kLevelKeys[level_slot(case_number, level)].chars; }
 
 void write_progress_key(Director& director, const char* key) {
-  check_lock = &director.store();
-  check_lock->set_int(key, 1);
-  if (!check_lock->flush()) {
+  Progress& p = progress(director);
+  p.take_write_store(director.store());
+  p.write_store()->set_int(key, 1);
+  if (!p.write_store()->flush()) {
     log_format(director.logger(), "store: could not save \"%s\"; it is kept and saved at the next flush", key);
   }
 }
 
 int read_progress_key(Director& director, const char* key) { return director.store().get_int(key, 0); }
-
-void reset_progress() {
-  is_music_on = true;
-  case_words.fill(1);
-  level_words.fill(1);
-  check_lock = nullptr;
-}
 
 }  // namespace dusk::game

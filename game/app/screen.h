@@ -12,6 +12,7 @@
 #include "engine/scene/particles.h"
 #include "engine/scene/sprite.h"
 #include "game/app/design.h"
+#include "game/app/progress.h"
 
 namespace dusk::game {
 
@@ -72,6 +73,9 @@ class Screen : public Layer {
   void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   void play_effect(std::string_view file);
+
+  // The running game's progress (words, sound flag).
+  Progress& progress() const { return game::progress(director()); }
 
   Vec2 dp(float x, float y) const { return design_point(director(), x, y); }
   float dsx() const { return design_scale_x(director()); }

@@ -49,7 +49,7 @@ void FinaleScene::case_solve() {
   retire(officer);
   show_result(solved_title, ResultEntry::kSlide);  // the backdrop is already there
   // The word first, so case selection opens the next case at once; then the store.
-  case_word(record_.number) = 2;
+  progress().case_word(record_.number) = 2;
   write_progress_key(director(), case_key(record_.number));
 }
 

@@ -25,7 +25,7 @@ void SearchLevel::on_search_complete() {
 
   const LevelPlace p = place();
   write_progress_key(director(), level_key(p.case_number, p.level));
-  level_word(p.case_number, p.level) = 2;
+  progress().level_word(p.case_number, p.level) = 2;
 
   park_search_displays();
 }

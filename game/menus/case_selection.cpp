@@ -87,7 +87,7 @@ bool Case_screen::init() {
 
   // Cases solved while the game runs are open at once; after a restart lockopen opens them.
   for (int k = 1; k <= kCaseCount; ++k)
-    if (case_word(k) == 2) open_lock(k);
+    if (progress().case_word(k) == 2) open_lock(k);
   schedule(&Case_screen::lockopen);
   return true;
 }
@@ -102,7 +102,7 @@ void Case_screen::open_lock(int k) {
 void Case_screen::lockopen() {
   for (int k = 1; k <= kCaseCount; ++k) {
     if (read_progress_key(director(), case_key(k)) == 1) {
-      case_word(k) = 2;
+      progress().case_word(k) = 2;
       open_lock(k);
     }
   }
@@ -116,7 +116,7 @@ void Case_screen::on_touches_began(const std::vector<Touch>& touches) {
   }
   // Case 1 is always open; case K+1 opens once case K is solved. Taps on locks do nothing.
   for (int k = 1; k <= kCaseCount; ++k) {
-    const bool open = k == 1 || case_word(k - 1) == 2;
+    const bool open = k == 1 || progress().case_word(k - 1) == 2;
     if (open && hit(case_button(k))) {
       play_effect(kCaseSound);
       director().replace_scene(level_selection_scene(director(), k));

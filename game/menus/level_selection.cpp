@@ -66,8 +66,8 @@ bool LevelSelection::init() {
 
   // Locks are moved away here, not hidden: a level completed in this run is open at once.
   const int n = case_number_;
-  if (level1_word(n) == 2) lock1->set_position(dp(kParked.x, kParked.y));
-  if (level2_word(n) == 2) lock2->set_position(dp(kParked.x, kParked.y));
+  if (progress().level1_word(n) == 2) lock1->set_position(dp(kParked.x, kParked.y));
+  if (progress().level2_word(n) == 2) lock2->set_position(dp(kParked.x, kParked.y));
   schedule(&LevelSelection::lockopen);
   return true;
 }
@@ -84,11 +84,11 @@ void LevelSelection::lockopen() {
   // Runs after the frame's actions, so a parked lock stays parked while its slide still runs.
   const int n = case_number_;
   if (read_progress_key(director(), level_key(n, 1)) == 1) {
-    level1_word(n) = 2;
+    progress().level1_word(n) = 2;
     park(lock1);
   }
   if (read_progress_key(director(), level_key(n, 2)) == 1) {
-    level2_word(n) = 2;
+    progress().level2_word(n) = 2;
     park(lock2);
   }
 }
@@ -102,15 +102,15 @@ void LevelSelection::on_touches_began(const std::vector<Touch>& touches) {
   }
   if (hit(level1_button)) {
     play_effect(kLevelSound);
-    if (family_.resets_level1_word) level1_word(n) = 1;
+    if (family_.resets_level1_word) progress().level1_word(n) = 1;
     leave_for(search_level_scene(director(), n, 1));
   }
   // Sees the reset above: where it applies, a tap on both buttons opens level 1.
-  if (level1_word(n) == 2 && hit(level2_button)) {
+  if (progress().level1_word(n) == 2 && hit(level2_button)) {
     play_effect(kLevelSound);
     leave_for(search_level_scene(director(), n, 2));
   }
-  if (level2_word(n) == 2 && hit(level3_button)) {
+  if (progress().level2_word(n) == 2 && hit(level3_button)) {
     play_effect(kLevelSound);
     leave_for(finale_scene(director(), n));
   }

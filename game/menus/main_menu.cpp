@@ -98,9 +98,9 @@ void HelloWorld::build_play_button() {
 }
 
 void HelloWorld::build_sound_button() {
-  sound_button = add_sprite("sound_button", is_music_on ? kSoundOnImage : kSoundOffImage, kSoundStart);
+  sound_button = add_sprite("sound_button", progress().music_on() ? kSoundOnImage : kSoundOffImage, kSoundStart);
   sound_button->set_scale(uds() * 0.9f);
-  const float volume = is_music_on ? 1.0f : 0.0f;
+  const float volume = progress().music_on() ? 1.0f : 0.0f;
   director().audio().set_music_volume(volume);
   director().audio().set_effects_volume(volume);
   sound_button->run_action(repeat_forever(move_to(0.5, dp(kSoundPlace.x, kSoundPlace.y))));
@@ -112,10 +112,10 @@ void HelloWorld::pulse(Node* button) {
 }
 
 void HelloWorld::toggle_sound() {
-  is_music_on = !is_music_on;
-  sound_button->set_image(is_music_on ? kSoundOnImage : kSoundOffImage);
+  progress().set_music_on(!progress().music_on());
+  sound_button->set_image(progress().music_on() ? kSoundOnImage : kSoundOffImage);
   // The music keeps playing at volume 0; effects are still started, just not heard.
-  const float volume = is_music_on ? 1.0f : 0.0f;
+  const float volume = progress().music_on() ? 1.0f : 0.0f;
   director().audio().set_music_volume(volume);
   director().audio().set_effects_volume(volume);
 }

@@ -9,7 +9,7 @@ namespace dusk::game {
 
 // The title screen and first scene of every run: animated title, officer, a rolling play
 // button, five side buttons handing over to the host or the help screen, and the sound toggle
-// that owns `is_music_on`. Made fresh on every entry.
+// that owns the sound flag. Made fresh on every entry.
 class HelloWorld final : public Screen {
  public:
   using Screen::Screen;

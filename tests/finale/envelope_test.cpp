@@ -1,6 +1,5 @@
 // The envelope of case 4: it blinks, one tap opens it onto the alphabet page with 1, 3 and
 // 6, and the same touch shows the result.
-#include "game/app/progress.h"
 #include "game/finale/envelope_task.h"
 #include "tests/finale/finale_fixture.h"
 
@@ -17,7 +16,6 @@ class EnvelopeTest : public FinaleTest {
 TEST_F(EnvelopeTest, TaskStartShowsTheCandidateTheBlinkingEnvelopeAndTheHand) {
   for (Side side : {Side::kLeft, Side::kRight}) {
     SCOPED_TRACE(side == Side::kLeft ? "left" : "right");
-    game::reset_progress();
     start_finale(4);
     win_search();
     open_choice();
@@ -60,7 +58,6 @@ TEST_F(EnvelopeTest, OneTapWhileItBlinksOpensItAndShowsTheResultOnTheSameTouch) 
   // In case 4 the right candidate is the criminal.
   for (const PickOutcome& o : pick_outcomes(Side::kRight)) {
     SCOPED_TRACE(o.label);
-    game::reset_progress();
     start_finale(4);
     reach_task(o.pick);
     FinaleScene& s = scene();
@@ -117,7 +114,6 @@ TEST_F(EnvelopeTest, BeforeThePickTheEnvelopesPlaceIsDead) {
       {"during the search", false, false}, {"on the evidence panel", true, false}, {"during the choice", true, true}};
   for (const Phase& p : phases) {
     SCOPED_TRACE(p.name);
-    game::reset_progress();
     start_finale(4);
     if (p.search_won) win_search();
     if (p.choice_open) open_choice();

@@ -6,13 +6,11 @@
 
 #include "game/app/design.h"
 #include "game/app/navigation.h"
-#include "game/app/progress.h"
 #include "autoplay/solver.h"
 #include "tests/support/play_task.h"
 
 namespace dusk::test {
 
-void FinaleTest::SetUp() { game::reset_progress(); }
 
 void FinaleTest::start_finale(int case_number, headless::HostOptions options) {
   if (options.assets_dir.empty()) options.assets_dir = DUSK_ASSETS_DIR;

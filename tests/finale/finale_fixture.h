@@ -22,10 +22,11 @@ using game::FinaleScene;
 using game::Side;
 
 // A headless host whose first scene is a case's finale, with the game's launch settings
-// (1024 x 768 design space, exact fit). Progress globals are reset for every test.
+// (1024 x 768 design space, exact fit). Each host runs its own game, so every test starts
+// with fresh progress.
 class FinaleTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  game::Progress& progress() { return game::progress(host->director()); }
 
   void start_finale(int case_number, headless::HostOptions options = {});
   // A finale bound to a record of the test's own; the record must outlive the test.

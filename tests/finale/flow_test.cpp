@@ -183,7 +183,7 @@ TEST_F(FinaleTest, WinningTheSearchOpensTheEvidencePanelWithoutAdvertOrStoreWrit
   // The page swap of a finale calls no advert, and nothing is stored.
   EXPECT_EQ(host_calls("SHOW_CHARTBOOST_FULLSCREEN"), 0);
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case_word(1), 1);
+  EXPECT_EQ(progress().case_word(1), 1);
 
   // The evidence phase has no time limit: waiting longer than the countdown fails nothing.
   const float left = s.time_left;
@@ -247,7 +247,6 @@ TEST_F(FinaleTest, AllFoundJustBeforeTimeUpStillFailsByTime) {
 TEST_F(FinaleTest, EvidencePanelTapShowsTheChoiceAndTheAdvert) {
   for (int n : {1, 3}) {
     SCOPED_TRACE(n);
-    game::reset_progress();
     start_finale(n);
     win_search();
     const int adverts = host_calls("showFullAd");

@@ -56,7 +56,6 @@ TEST_F(FoundStaysFoundFinaleTest, SweepsOverTheEndOfTheFinaleNeverReopenItsEvide
   for (int n = 1; n <= 5; ++n) {
     for (const Screen screen : {Screen::kChoice, Screen::kFailed, Screen::kSolved}) {
       SCOPED_TRACE("case " + std::to_string(n) + ", " + kScreenNames[static_cast<int>(screen)]);
-      game::reset_progress();
       start_finale(n);
       reach(screen);
       ASSERT_EQ(on_screen(scene().solved_title), screen == Screen::kSolved);

@@ -1,5 +1,4 @@
 // The magnifier scan of cases 1 (shoe print) and 2 (driving licence).
-#include "game/app/progress.h"
 #include "game/finale/magnifier_task.h"
 #include "tests/finale/finale_fixture.h"
 
@@ -16,7 +15,6 @@ class MagnifierTest : public FinaleTest, public ::testing::WithParamInterface<in
 TEST_P(MagnifierTest, TaskStartShowsThePickedCandidateBesideTheEvidence) {
   for (Side side : {Side::kLeft, Side::kRight}) {
     SCOPED_TRACE(side == Side::kLeft ? "left" : "right");
-    game::reset_progress();
     start_finale(GetParam());
     reach_task(side);
     FinaleScene& s = scene();
@@ -47,7 +45,6 @@ TEST_P(MagnifierTest, ScanSweepsThenTheLabelFliesInAndOneVerdictTimerFollows) {
   const Outcome outcomes[] = {{Side::kRight, "match-found.png", 8.0}, {Side::kLeft, "no-match-found.png", 9.0}};
   for (const Outcome& o : outcomes) {
     SCOPED_TRACE(o.label_image);
-    game::reset_progress();
     start_finale(GetParam());
     reach_task(o.pick);
     FinaleScene& s = scene();

@@ -1,7 +1,6 @@
 // The five-piece puzzle of case 3: drag, release, placement by the next touch, the result.
 #include <cmath>
 
-#include "game/app/progress.h"
 #include "game/finale/envelope_task.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/finale/puzzle_task.h"
@@ -28,7 +27,6 @@ class PuzzleTest : public FinaleTest {
 TEST_F(PuzzleTest, TaskStartLaysOutThePiecesForEitherPick) {
   for (Side side : {Side::kLeft, Side::kRight}) {
     SCOPED_TRACE(side == Side::kLeft ? "left" : "right");
-    game::reset_progress();
     start(side);
     FinaleScene& s = scene();
     EXPECT_TRUE(parked(s.left_candidate));
@@ -64,7 +62,6 @@ TEST_F(FinaleTest, ATaskShowsWhatItsRecordGivesWhateverTheCase) {
     r.picture = game::case_record(5).picture;
     return r;
   }();
-  game::reset_progress();
   start_finale(puzzle_record);
   reach_task(puzzle_record.criminal);
   auto& t = task<PuzzleTask>();
@@ -218,7 +215,6 @@ TEST_F(PuzzleTest, TheTouchThatPlacesTheFifthPieceShowsTheResultAndLaterTouchesC
   // In case 3 the left candidate is the criminal.
   for (const PickOutcome& o : pick_outcomes(Side::kLeft)) {
     SCOPED_TRACE(o.label);
-    game::reset_progress();
     start(o.pick);
     FinaleScene& s = scene();
     for (int i = 1; i <= 4; ++i) place_piece(piece(i), slot(i));

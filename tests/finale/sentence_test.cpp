@@ -1,5 +1,4 @@
 // Case 5: the evidence picture in five pieces, then the four-piece sentence.
-#include "game/app/progress.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/finale/sentence_task.h"
 #include "tests/finale/finale_fixture.h"
@@ -28,7 +27,6 @@ class SentenceTest : public FinaleTest {
 TEST_F(SentenceTest, TaskStartLaysOutBothSetsAndKeepsTheSentenceSlotsHidden) {
   for (Side side : {Side::kLeft, Side::kRight}) {
     SCOPED_TRACE(side == Side::kLeft ? "left" : "right");
-    game::reset_progress();
     start(side);
     FinaleScene& s = scene();
     SentenceTask& t = sentence();
@@ -140,7 +138,6 @@ TEST_F(SentenceTest, TheFourthWordShowsTheResultAtOnceAndLaterTouchesChangeNothi
   // In case 5 the right candidate is the criminal.
   for (const PickOutcome& o : pick_outcomes(Side::kRight)) {
     SCOPED_TRACE(o.label);
-    game::reset_progress();
     start(o.pick);
     place_picture(5);
     FinaleScene& s = scene();

@@ -79,15 +79,15 @@ TEST_P(VerdictTest, CriminalPickedArrestJailAndSolvedResult) {
   // case_solve 2.0 s later writes the progress at the start of the slide.
   wait_until_just_before(2.0);
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case_word(n), 1);
+  EXPECT_EQ(progress().case_word(n), 1);
   frames(1);
   EXPECT_EQ(host->store_lines(), (std::vector<std::string>{std::string(game::case_key(n)) + "=1"}));
   const auto store_trace = host->trace().texts("store");
   ASSERT_EQ(store_trace.size(), 2u);
   EXPECT_EQ(store_trace[0], "set " + std::string(game::case_key(n)) + " 1");
   EXPECT_EQ(store_trace[1], "flush");
-  EXPECT_EQ(game::case_word(n), 2);
-  EXPECT_EQ(game::check_lock, &host->director().store());
+  EXPECT_EQ(progress().case_word(n), 2);
+  EXPECT_EQ(progress().write_store(), &host->director().store());
   for (const Node* gone : {s.suspect_panel, s.jail_bars, s.criminal_portrait, s.officer}) EXPECT_TRUE(parked(gone));
   // Sliding down from y 2000 in 1.0 s.
   wait(0.5);
@@ -134,7 +134,7 @@ TEST_P(VerdictTest, OtherCandidatePickedFailsAndStoresNothing) {
 
   wait(15);
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case_word(n), 1);
+  EXPECT_EQ(progress().case_word(n), 1);
   EXPECT_EQ(host_calls("showFullAd"), adverts);
   EXPECT_TRUE(at(s.solved_title, 512, 2000));
 }
@@ -241,7 +241,7 @@ TEST_P(PendingVerdictTest, BackLeavesAndNoTimerOfTheOldSceneFires) {
   EXPECT_EQ(running_class(), "Case_screen");
   wait(12);
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case_word(1), 1);
+  EXPECT_EQ(progress().case_word(1), 1);
   EXPECT_EQ(host->trace().texts("store").size(), 0u);
 }
 
@@ -276,7 +276,7 @@ TEST_F(FinaleTest, FailedCancelsAPendingSolvedResult) {
   EXPECT_TRUE(at(s.failed_title, 512, 440));
   EXPECT_TRUE(at(s.solved_title, 512, 2000));
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case_word(1), 1);
+  EXPECT_EQ(progress().case_word(1), 1);
 }
 
 TEST_F(FinaleTest, TheHandSwingsWithARestAtTheRightEveryRound) {
@@ -299,7 +299,6 @@ TEST_F(FinaleTest, TheHandSwingsWithARestAtTheRightEveryRound) {
 TEST_F(FinaleTest, SolvingACaseOpensTheNextOnTheCaseScreen) {
   for (int n : {1, 4, 5}) {
     SCOPED_TRACE(n);
-    game::reset_progress();
     start_finale(n);
     reach_task(game::case_record(n).criminal);
     wait(complete_task());

@@ -59,10 +59,13 @@ TEST_F(StartTest, StatisticsOverlayIsNeverDrawn) {
   EXPECT_TRUE(std::none_of(quads.begin(), quads.end(), [](const DrawQuad& q) { return q.texture == 0; }));
 }
 
-TEST_F(StartTest, SecondNativeInitRestoresGraphicsAndKeepsAppAndScene) {
+TEST_F(StartTest, SecondNativeInitRestoresGraphicsAndKeepsAppSceneAndProgress) {
   start();
   host().wait(2.0);
   Layer* menu = host().layer();
+  game::Progress* const kept = &progress();
+  progress().case_word(2) = 2;
+  progress().level2_word(4) = 2;
   const std::size_t textures = host().renderer().live_textures();
   ASSERT_GT(textures, 0u);
   clear_records();
@@ -74,6 +77,10 @@ TEST_F(StartTest, SecondNativeInitRestoresGraphicsAndKeepsAppAndScene) {
   host().frames(1);
 
   EXPECT_EQ(host().layer(), menu);
+  EXPECT_EQ(&progress(), kept);
+  EXPECT_EQ(progress().case_word(2), 2) << "a lost context keeps the words";
+  EXPECT_EQ(progress().level2_word(4), 2);
+  EXPECT_EQ(progress().case_word(3), 1);
   EXPECT_TRUE(launch_lines(host().trace()).empty()) << "no music restart, no advert, no new scene";
   EXPECT_EQ(host().renderer().context_losses(), 1);
   EXPECT_EQ(host().renderer().live_textures(), textures) << "every texture re-created";
@@ -108,7 +115,7 @@ TEST_F(StartTest, BackgroundAndForegroundWithSoundOffStaySilent) {
   start();
   host().wait(1.0);
   tap_node(screen<game::HelloWorld>()->sound_button);
-  ASSERT_FALSE(game::is_music_on);
+  ASSERT_FALSE(progress().music_on());
   clear_records();
 
   host().pause();

@@ -95,7 +95,7 @@ TEST_F(CaseSelectionTest, FreshStoreOpensOnlyCaseOneAndLockedTapsAreSilent) {
   tap_node(c->coming_soon);
   host().frames(1);
   ASSERT_EQ(screen<Case_screen>(), c);
-  for (int k = 1; k <= game::kCaseCount; ++k) EXPECT_EQ(game::case_word(k), 1);
+  for (int k = 1; k <= game::kCaseCount; ++k) EXPECT_EQ(progress().case_word(k), 1);
 
   clear_records();
   tap_node(c->case_button(1));
@@ -111,14 +111,14 @@ TEST_F(CaseSelectionTest, StoredKeysOpenCasesAtTheFirstFrameAfterARestart) {
   host().store().set_int("case2", 7);  // another program's value: not solved
   start();
   Case_screen* c = open_cases();
-  EXPECT_EQ(game::case_word(1), 1) << "built before any pass";
+  EXPECT_EQ(progress().case_word(1), 1) << "built before any pass";
   EXPECT_TRUE(c->lock(1)->visible());
 
   // The first frame in which the screen's timers run moves the stored cases' locks away.
   host().frames(1);
-  EXPECT_EQ(game::case_word(1), 2);
-  EXPECT_EQ(game::case_word(2), 1);
-  EXPECT_EQ(game::case_word(3), 2);
+  EXPECT_EQ(progress().case_word(1), 2);
+  EXPECT_EQ(progress().case_word(2), 1);
+  EXPECT_EQ(progress().case_word(3), 2);
   EXPECT_EQ(c->lock(1)->position(), game::kParked);
   EXPECT_FALSE(c->lock(1)->visible());
   EXPECT_EQ(c->lock(3)->position(), game::kParked);
@@ -158,7 +158,7 @@ TEST_F(CaseSelectionTest, TheFirstPassHidesAStoredLockBeforeItComesIntoView) {
 
 TEST_F(CaseSelectionTest, CasesSolvedInThisRunAreOpenWhenTheScreenIsBuilt) {
   start();
-  game::case_word(2) = 2;
+  progress().case_word(2) = 2;
   director().replace_scene(game::case_selection_scene(director()));
   Case_screen* c = dynamic_cast<Case_screen*>(director().pending_scene()->layer());
   EXPECT_EQ(c->lock(2)->position(), game::kParked);

@@ -4,13 +4,11 @@
 #include <cstdio>
 
 #include "engine/scene/layer.h"
-#include "game/app/progress.h"
 #include "game/platform/host_services.h"
 
 namespace dusk::test {
 
 void GameTest::SetUp() {
-  game::reset_progress();
   game::HostServices::banner_advert_showing = true;
 }
 
@@ -30,7 +28,6 @@ headless::HeadlessHost& GameTest::start(headless::HostOptions options) {
 
 void GameTest::restart_process() {
   host_.reset();
-  game::reset_progress();
   game::HostServices::banner_advert_showing = true;
 }
 

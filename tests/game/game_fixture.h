@@ -23,11 +23,12 @@ class GameTest : public ::testing::Test {
   headless::HeadlessHost& make_host(headless::HostOptions options = {});
   // Makes the host if needed and calls native-init (the game's start).
   headless::HeadlessHost& start(headless::HostOptions options = {});
-  // Drops host and game, resets the globals: the next start is a new process.
+  // Drops host and game (and with it the progress): the next start is a new process.
   void restart_process();
 
   headless::HeadlessHost& host() { return *host_; }
   Director& director() { return host_->director(); }
+  game::Progress& progress() { return game::progress(director()); }
   game::Game* game() { return host_ ? host_->session().game() : nullptr; }
 
   // The running screen, typed; null when another one runs.

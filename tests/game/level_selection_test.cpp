@@ -147,7 +147,7 @@ TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
     start();
     enter(game::level_selection_scene(director(), n));
     LevelSelection* s = screen<LevelSelection>();
-    EXPECT_EQ(game::level1_word(n), 1) << "built before any pass";
+    EXPECT_EQ(progress().level1_word(n), 1) << "built before any pass";
     EXPECT_EQ(s->lock1->position(), (Vec2{-720, 550}));
     // From the first pass on, the locks stay parked though their slides go on running.
     for (int f = 0; f < 150; ++f) {
@@ -156,11 +156,11 @@ TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
       ASSERT_EQ(s->lock2->position(), game::kParked) << "frame " << f;
     }
     EXPECT_TRUE(s->lock1->visible()) << "moved away, not hidden";
-    EXPECT_EQ(game::level1_word(n), 2);
-    EXPECT_EQ(game::level2_word(n), 2);
+    EXPECT_EQ(progress().level1_word(n), 2);
+    EXPECT_EQ(progress().level2_word(n), 2);
     for (int other = 1; other <= kNamedCases; ++other) {
       if (other == n) continue;
-      EXPECT_EQ(game::level1_word(other), 1) << "levels are not chained across cases";
+      EXPECT_EQ(progress().level1_word(other), 1) << "levels are not chained across cases";
     }
 
     clear_records();
@@ -196,7 +196,7 @@ TEST_F(LevelSelectionTest, FinaleOpensOnlyThroughTheLevelTwoKey) {
 
 TEST_F(LevelSelectionTest, LevelsCompletedInThisRunAreOpenWhenTheScreenIsBuilt) {
   start();
-  game::level1_word(3) = 2;
+  progress().level1_word(3) = 2;
   director().replace_scene(game::level_selection_scene(director(), 3));
   auto* s = dynamic_cast<LevelSelection*>(director().pending_scene()->layer());
   ASSERT_NE(s, nullptr);
@@ -213,9 +213,9 @@ TEST_F(LevelSelectionTest, EnteringLevelOneResetsTheWordExceptInCaseThree) {
     make_host();
     host().store().set_int("level" + std::to_string(2 * n - 1), 1);
     LevelSelection* s = open_levels(n);
-    ASSERT_EQ(game::level1_word(n), 2);
+    ASSERT_EQ(progress().level1_word(n), 2);
     tap_node(s->level1_button);
-    EXPECT_EQ(game::level1_word(n), n == 3 ? 2 : 1);
+    EXPECT_EQ(progress().level1_word(n), n == 3 ? 2 : 1);
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(LevelSelectionTest, ComingBackFromAnUnfinishedLevelOneParksTheLockAgain) 
   EXPECT_EQ(s->lock1->position(), (Vec2{-720, 550})) << "the word was 1 at the build";
   host().frames(1);
   EXPECT_EQ(s->lock1->position(), game::kParked);
-  EXPECT_EQ(game::level1_word(1), 2);
+  EXPECT_EQ(progress().level1_word(1), 2);
 }
 
 TEST_F(LevelSelectionTest, UnknownCaseBuildsNothingAndSaysSo) {

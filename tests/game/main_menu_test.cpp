@@ -200,7 +200,7 @@ TEST_F(MainMenuTest, HelpReplacesTheSceneAtTheNextFrame) {
 TEST_F(MainMenuTest, SoundToggleSurvivesReenteringTheMenu) {
   HelloWorld* m = settled_menu();
   tap_node(m->sound_button);
-  EXPECT_FALSE(game::is_music_on);
+  EXPECT_FALSE(progress().music_on());
   EXPECT_EQ(m->sound_button->image(), "MAIN_SCREEN_Sound_off.png");
   EXPECT_EQ(trace("music"), (std::vector<std::string>{"volume 0.0"}));
   EXPECT_EQ(trace("effects"), (std::vector<std::string>{"volume 0.0"}));
@@ -218,7 +218,7 @@ TEST_F(MainMenuTest, SoundToggleSurvivesReenteringTheMenu) {
 
   host().wait(1.0);
   tap_node(m->sound_button);
-  EXPECT_TRUE(game::is_music_on);
+  EXPECT_TRUE(progress().music_on());
   EXPECT_EQ(m->sound_button->image(), "MAIN_SCREEN_Sound_on.png");
   EXPECT_FLOAT_EQ(host().audio().music_volume(), 1.0f);
   EXPECT_FLOAT_EQ(host().audio().effects_volume(), 1.0f);

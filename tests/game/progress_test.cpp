@@ -1,4 +1,4 @@
-// Progress: the global words, the stored keys, the write protocol, reads before any write, a
+// Progress: each game's own words, the stored keys, the write protocol, reads before any write, a
 // failed flush that is kept and written later, and what survives a restart.
 #include "game/app/progress.h"
 
@@ -40,25 +40,37 @@ class TempFolder {
 
 using ProgressTest = GameTest;
 
-TEST_F(ProgressTest, EveryWordStartsAtOneAndSoundIsOn) {
+// Each game has its own progress, reached through its director: a fresh one has every word at
+// 1, the sound on and no write store, whatever another game did with its own.
+TEST_F(ProgressTest, EachGameStartsWithItsOwnFreshProgress) {
+  start();
+  ASSERT_NE(game(), nullptr);
+  EXPECT_EQ(&progress(), &game()->progress());
   for (int n = 1; n <= 5; ++n) {
-    game::case_word(n) = 2;
-    game::level1_word(n) = 2;
-    game::level2_word(n) = 2;
+    progress().case_word(n) = 2;
+    progress().level1_word(n) = 2;
+    progress().level2_word(n) = 2;
   }
-  game::is_music_on = false;
-  game::reset_progress();
-  EXPECT_TRUE(game::is_music_on);
-  EXPECT_EQ(game::check_lock, nullptr);
+  progress().set_music_on(false);
+
+  headless::HostOptions options;
+  options.assets_dir = DUSK_ASSETS_DIR;
+  headless::HeadlessHost other(options);
+  other.start();
+  game::Progress& fresh = game::progress(other.director());
+  EXPECT_NE(&fresh, &progress());
+  EXPECT_TRUE(fresh.music_on());
+  EXPECT_EQ(fresh.write_store(), nullptr);
   for (int n = 1; n <= 5; ++n) {
-    EXPECT_EQ(game::case_word(n), 1);
-    EXPECT_EQ(game::level1_word(n), 1);
-    EXPECT_EQ(game::level2_word(n), 1);
+    EXPECT_EQ(fresh.case_word(n), 1);
+    EXPECT_EQ(fresh.level1_word(n), 1);
+    EXPECT_EQ(fresh.level2_word(n), 1);
   }
-  // The named globals are the words the accessors reach.
-  EXPECT_EQ(&game::case_word(3), &game::case_word(3));
-  EXPECT_EQ(&game::level1_word(5), &game::level_word(5, 1));
-  EXPECT_EQ(&game::level2_word(1), &game::level_word(1, 2));
+  EXPECT_EQ(progress().case_word(3), 2) << "the first game keeps its own";
+  EXPECT_FALSE(progress().music_on());
+  // The short names reach the same words as the general one.
+  EXPECT_EQ(&fresh.level1_word(5), &fresh.level_word(5, 1));
+  EXPECT_EQ(&fresh.level2_word(1), &fresh.level_word(1, 2));
 }
 
 TEST_F(ProgressTest, KeysAreNamedByCaseAndLevel) {
@@ -73,7 +85,7 @@ TEST_F(ProgressTest, ReadsWorkBeforeAnyWriteAndAbsentKeysReadZero) {
   make_host();
   host().store().set_int("level7", 1);
   start();
-  ASSERT_EQ(game::check_lock, nullptr);
+  ASSERT_EQ(progress().write_store(), nullptr);
   EXPECT_EQ(game::read_progress_key(director(), "level7"), 1);
   EXPECT_EQ(game::read_progress_key(director(), "case1"), 0);
 }
@@ -82,7 +94,7 @@ TEST_F(ProgressTest, WriteTakesTheSharedStoreWritesOneAndFlushes) {
   start();
   clear_records();
   game::write_progress_key(director(), "case2");
-  EXPECT_EQ(game::check_lock, &director().store());
+  EXPECT_EQ(progress().write_store(), &director().store());
   EXPECT_EQ(trace("store"), (std::vector<std::string>{"set case2 1", "flush"}));
   EXPECT_EQ(game::read_progress_key(director(), "case2"), 1);
 }
@@ -93,14 +105,14 @@ TEST_F(ProgressTest, ProgressSurvivesARestartButTheWordsAndSoundFlagDoNot) {
   options.data_dir = folder.path().string();
   start(options);
   game::write_progress_key(director(), "level1");
-  game::level1_word(1) = 2;
-  game::is_music_on = false;
+  progress().level1_word(1) = 2;
+  progress().set_music_on(false);
 
   restart_process();
   start(options);
   EXPECT_EQ(game::read_progress_key(director(), "level1"), 1);
-  EXPECT_EQ(game::level1_word(1), 1) << "rebuilt only by the level screen's pass";
-  EXPECT_TRUE(game::is_music_on);
+  EXPECT_EQ(progress().level1_word(1), 1) << "rebuilt only by the level screen's pass";
+  EXPECT_TRUE(progress().music_on());
   EXPECT_FLOAT_EQ(host().audio().music_volume(), 1.0f);
 }
 

@@ -1,4 +1,4 @@
-// The win: completion check timing, the solved result, the stored key and the global word;
+// The win: completion check timing, the solved result, the stored key and the game's word;
 // replay; leaving during a flight.
 #include "engine/ports/file_settings_store.h"
 #include "game/app/progress.h"
@@ -8,9 +8,9 @@
 namespace dusk::test {
 namespace {
 
-std::int32_t& word_of(const LevelRecord& r) {
+std::int32_t& word_of(game::Progress& progress, const LevelRecord& r) {
   const game::LevelPlace p = game::place_of(r);
-  return p.level == 1 ? game::level1_word(p.case_number) : game::level2_word(p.case_number);
+  return p.level == 1 ? progress.level1_word(p.case_number) : progress.level2_word(p.case_number);
 }
 
 // Every level, played by the solver, stores its own key and sets its own word, and nothing else.
@@ -20,7 +20,6 @@ TEST_F(LevelTest, EveryLevelWinsAndStoresItsKey) {
     SCOPED_TRACE(std::string(r.class_name));
     // Level m of case n stores "level" followed by 2(n - 1) + m: the records are in that order.
     const std::string key = "level" + std::to_string(i + 1);
-    game::reset_progress();
     start_level(r);
     SearchLevel& l = level();
     play(autoplay::win_plan(l.content()));
@@ -28,12 +27,12 @@ TEST_F(LevelTest, EveryLevelWinsAndStoresItsKey) {
     EXPECT_EQ(l.found[1], 3);
     EXPECT_EQ(host->store_lines(), std::vector<std::string>{key + "=1"});
     EXPECT_EQ(host->trace().texts("store"), (std::vector<std::string>{"set " + key + " 1", "flush"}));
-    EXPECT_EQ(word_of(r), 2);
+    EXPECT_EQ(word_of(progress(), r), 2);
     int words_at_two = 0;
     for (int n = 1; n <= game::kCaseCount; ++n)
-      words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
+      words_at_two += (progress().level1_word(n) == 2) + (progress().level2_word(n) == 2);
     EXPECT_EQ(words_at_two, 1);
-    EXPECT_EQ(game::check_lock, &host->director().store());
+    EXPECT_EQ(progress().write_store(), &host->director().store());
     EXPECT_EQ(host_calls("showChartboost_FULLAD"), 1);  // the page swap's; the win shows none
   }
 }
@@ -107,7 +106,7 @@ TEST_F(LevelTest, AllTenFoundAndNoMoreTouchesStillWins) {
   find_objects(6, 10);
   wait(10.0);
   EXPECT_EQ(l.found[1], 3);
-  EXPECT_EQ(game::level_word(2, 2), 2);
+  EXPECT_EQ(progress().level_word(2, 2), 2);
 }
 
 TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
@@ -116,10 +115,9 @@ TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
   options.data_dir = data.path();
   start_level(4, 1, options);
   play(autoplay::win_plan(level().content()));
-  ASSERT_EQ(game::level_word(4, 1), 2);
+  ASSERT_EQ(progress().level_word(4, 1), 2);
 
   host.reset();
-  game::reset_progress();
   kit::Trace trace([] { return 0.0; });
   kit::RecordingLog log(trace);
   FileSettingsStore reopened(data.path(), log);

@@ -133,7 +133,6 @@ const Situation kSituations[] = {
 TEST_F(FoundStaysFoundTest, AFoundObjectIsNeverFoundAgain) {
   for (const Situation& s : kSituations) {
     SCOPED_TRACE(s.name);
-    game::reset_progress();
     start_from_menu();
     s.play(*this);
     EXPECT_EQ(effects_played(kFindSound), s.find_sounds);

@@ -7,11 +7,9 @@
 
 #include "game/app/design.h"
 #include "game/app/navigation.h"
-#include "game/app/progress.h"
 
 namespace dusk::test {
 
-void LevelTest::SetUp() { game::reset_progress(); }
 
 void LevelTest::start_with(std::function<std::unique_ptr<Scene>(Director&)> first, headless::HostOptions options) {
   if (options.assets_dir.empty()) options.assets_dir = DUSK_ASSETS_DIR;

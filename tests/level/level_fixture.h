@@ -20,10 +20,11 @@ using game::LevelRecord;
 using game::SearchLevel;
 
 // A headless host whose first scene is a chosen screen, with the game's launch settings
-// (1024 x 768 design space, exact fit). Progress globals are reset for every test.
+// (1024 x 768 design space, exact fit). Each host runs its own game, so every test starts
+// with fresh progress.
 class LevelTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  game::Progress& progress() { return game::progress(host->director()); }
 
   // Starts a host running level `level` of case `case_number`.
   void start_level(int case_number, int level, headless::HostOptions options = {});

@@ -39,7 +39,6 @@ class NavigationTest : public LevelTest {
 TEST_F(NavigationTest, TheLevelButtonsOfEachCaseOpenItsLevels) {
   for (const CaseRoute& c : kRoutes) {
     SCOPED_TRACE(c.selection);
-    game::reset_progress();
     start_selection(c.case_number);
     ASSERT_EQ(running_class(), c.selection);
     wait(kSelectionSlides);
@@ -96,10 +95,10 @@ TEST_F(NavigationTest, BackDuringAFlightLeavesAtOnceAndStoresNothing) {
   EXPECT_EQ(host_calls("showChartboost_FULLAD"), 0);
   EXPECT_TRUE(host->store_lines().empty());
   EXPECT_TRUE(host->trace().texts("store").empty());
-  EXPECT_EQ(game::level_word(1, 1), 1);
+  EXPECT_EQ(progress().level_word(1, 1), 1);
 }
 
-// After a restart (same data folder, globals back to their start values) the stored key
+// After a restart (same data folder, a new game whose words start at 1) the stored key
 // opens level 2 again on the first frame of the level selection.
 TEST_F(NavigationTest, AWinKeepsTheNextLevelOpenAfterARestart) {
   TempDir data;
@@ -107,18 +106,17 @@ TEST_F(NavigationTest, AWinKeepsTheNextLevelOpenAfterARestart) {
   options.data_dir = data.path();
   start_level(2, 1, options);
   play(autoplay::win_plan(level().content()));
-  ASSERT_EQ(game::level_word(2, 1), 2);
+  ASSERT_EQ(progress().level_word(2, 1), 2);
   host->tap(450, 320);
   frames(1);
   ASSERT_EQ(running_class(), "level_screen2");
   EXPECT_TRUE(parked(selection()->lock1));
 
   host.reset();
-  game::reset_progress();
   start_selection(2, options);
-  EXPECT_EQ(game::level_word(2, 1), 1);
+  EXPECT_EQ(progress().level_word(2, 1), 1);
   frames(1);
-  EXPECT_EQ(game::level_word(2, 1), 2);
+  EXPECT_EQ(progress().level_word(2, 1), 2);
   EXPECT_TRUE(parked(selection()->lock1));
   wait(kSelectionSlides);
   host->tap(kLevel2Button.x, kLevel2Button.y);

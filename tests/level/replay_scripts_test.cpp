@@ -29,7 +29,6 @@ TEST(ReplayScripts, TheCheckedInScriptsAreTheOnesTheRecordsGive) {
 
 class ReplayRun : public ::testing::Test {
  protected:
-  void SetUp() override { game::reset_progress(); }
 
   // Runs a script on the whole game; the case before the level's is stored as solved.
   void run(const LevelRecord& r, bool win) {
@@ -64,7 +63,6 @@ TEST_F(ReplayRun, EveryWinScriptReachesItsLevelAndStoresItsKey) {
   for (const LevelRecord& r : game::kLevelRecords) {
     SCOPED_TRACE(std::string(r.class_name));
     const std::string key = key_of(r);
-    game::reset_progress();
     run(r, true);
     EXPECT_TRUE(traced("scene", std::string(r.class_name)));
     EXPECT_TRUE(traced("store", "set " + key + " 1"));
@@ -78,7 +76,6 @@ TEST_F(ReplayRun, EveryLoseScriptReachesItsLevelAndStoresNothingForIt) {
   for (const LevelRecord& r : game::kLevelRecords) {
     SCOPED_TRACE(std::string(r.class_name));
     const std::string key = key_of(r);
-    game::reset_progress();
     run(r, false);
     EXPECT_EQ(host_->layer() ? host_->layer()->class_name() : "", r.class_name);
     EXPECT_EQ(host_->store().get_int(key), 0);

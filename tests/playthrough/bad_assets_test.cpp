@@ -87,7 +87,6 @@ class DamagedSet {
     headless::ScriptError error;
     auto commands = headless::parse_script(script_file, &error);
     if (!commands) return false;
-    game::reset_progress();
 #ifdef DUSK_HAVE_SDL_AUDIO
     // The real mixer, on SDL's dummy device, decodes the sounds and reports the bad ones.
     mixer_ = std::make_unique<desktop::SdlAudio>(assets_.path(), forward_);

@@ -48,10 +48,7 @@ void PrintTo(const Variant& v, std::ostream* os) { *os << v.script_name; }
 
 std::string script_path(const Variant& v) { return std::string(REPLAY_DIR) + "/" + v.script_name; }
 
-class PlaythroughTest : public ::testing::TestWithParam<Variant> {
- protected:
-  void SetUp() override { game::reset_progress(); }
-};
+class PlaythroughTest : public ::testing::TestWithParam<Variant> {};
 
 // From the launch to the case screen.
 void open_case_screen(Player& p) {
@@ -102,14 +99,14 @@ void play_whole_game(Player& p, headless::HeadlessHost& host, bool fail_first, c
     if (fail_first) {
       p.fail_finale();
       EXPECT_EQ(host.store().get_int(game::case_key(n)), 0);
-      EXPECT_EQ(game::case_word(n), 1);
+      EXPECT_EQ(game::progress(host.director()).case_word(n), 1);
       p.tap_child("replay_button");
       p.wait(0.1);
       ASSERT_EQ(p.running_class(), finale_class(n));
     }
     p.solve_finale();
     EXPECT_EQ(host.store().get_int(game::case_key(n)), 1);
-    EXPECT_EQ(game::case_word(n), 2);
+    EXPECT_EQ(game::progress(host.director()).case_word(n), 2);
     p.tap_child("level_button");
     p.wait(3.0);  // the case buttons land
     ASSERT_EQ(p.running_class(), "Case_screen");
@@ -142,7 +139,6 @@ TEST_P(PlaythroughTest, AllFifteenLevelsAndFiveVerdictsThenASecondRunFindsEveryt
   }
 
   // The process ends; a new one starts on the same store with every word back at 1.
-  game::reset_progress();
   Process second(dir.path());
   Player q(*second.host);
   open_case_screen(q);
