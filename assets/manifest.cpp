@@ -11,7 +11,6 @@
 #include "game/app/design.h"
 #include "game/cases/case_book.h"
 #include "game/finale/case_records.h"
-#include "game/finale/puzzle_geometry.h"
 #include "game/level/level_records.h"
 #include "game/level/search_files.h"
 #include "game/level/search_layout.h"
@@ -78,7 +77,8 @@ constexpr FixedAsset kEvidenceAssets[] = {
     {"panel-box-1.png", kImage, 280, 340},
     {"panel-box-2.png", kImage, 280, 340},
 };
-// After the prompts: the tasks' own things, the verdict, particles, sounds and the font.
+// After the prompts: the tasks' own things and the verdict, then each envelope task's page and
+// digits (case_files below).
 constexpr FixedAsset kFinaleAssets[] = {
     {"magnifying-glass.png", kImage, 120, 120},
     // Case 4 shows the result at (512, 350), just under the digits at y 403 (60 px high).
@@ -89,10 +89,9 @@ constexpr FixedAsset kFinaleAssets[] = {
     {"jail.png", kImage, 260, 320},
     // Case 4's envelope: the page at (700, 450) holds the digits at y 403, x 627 / 695 / 767.
     {"envolope.png", kImage, 160, 110},
-    {"alphabets-page.png", kImage, 260, 220},
-    {"1.png", kImage, 50, 60},
-    {"3.png", kImage, 50, 60},
-    {"6.png", kImage, 50, 60},
+};
+// Last: particle lists, sounds and the font.
+constexpr FixedAsset kOtherAssets[] = {
     // Particle effects (their textures are listed below).
     {"attrection_star.plist", AssetKind::kParticles, 0, 0},
     {"flower-hd.plist", AssetKind::kParticles, 0, 0},
@@ -120,6 +119,9 @@ constexpr ImageSize kCaseTitleSize{360, 70};
 constexpr ImageSize kLevelCardSize{380, 280};
 constexpr ImageSize kEvidencePanelSize{760, 560};
 constexpr ImageSize kPortraitSize{240, 300};
+// An envelope task's page at (700, 450) holds its digits at y 403, x 627 / 695 / 767.
+constexpr ImageSize kCipherPageSize{260, 220};
+constexpr ImageSize kCipherDigitSize{50, 60};
 // Candidates stand at (300, 384) and (730, 384); the magnifier at (730, 350) overlaps the right
 // one so one touch can pick and scan. The envelope task puts its envelope at (700, 480), over
 // the evidence panel: a right candidate no taller than 192 (384 +- 92 here) leaves that point
@@ -141,9 +143,10 @@ constexpr NamedSize kSizesByName[] = {
     {"set-this-alphabets-number.png", {700, 70}},
     {"match-the-shoe-print.png", {600, 70}},
     {"match-the-driving-license.png", {680, 70}},
-    {"solve-the-puzzle.png", {480, 70}},
+    // Narrow, in two lines: the loose pieces start beside them.
+    {"solve-the-puzzle.png", {280, 100}},
     {"tap-and-open-this-envolope.png", {720, 70}},
-    {"set-this-sentence-correctly.png", {760, 70}},
+    {"set-this-sentence-correctly.png", {290, 100}},
 };
 constexpr const ImageSize* size_by_name(std::string_view name) {
   for (const NamedSize& n : kSizesByName)
@@ -229,26 +232,42 @@ constexpr int piece_number(std::string_view image, std::string_view prefix) {
   return n;
 }
 
-// The game's three puzzle tables and the family of their images.
-struct PieceTable {
-  AssetFamily family;
-  std::span<const game::PieceSpot> spots;
-};
-constexpr PieceTable kPieceTables[] = {
-    {AssetFamily::kPuzzlePiece, game::kCase3Picture},
-    {AssetFamily::kEvidencePiece, game::kCase5Picture},
-    {AssetFamily::kSentencePiece, game::kCase5Sentence},
-};
+// The family of a piece's image, by its name; the longer prefixes first, since each of them
+// ends in "part-".
+constexpr AssetFamily piece_family(std::string_view image) {
+  for (AssetFamily f : {AssetFamily::kEvidencePiece, AssetFamily::kSentencePiece, AssetFamily::kPuzzlePiece})
+    if (image.starts_with(piece_prefix(f))) return f;
+  return AssetFamily::kSingle;
+}
 
-constexpr std::size_t kPieceCount =
-    game::kCase3Picture.size() + game::kCase5Picture.size() + game::kCase5Sentence.size();
-constexpr std::array<PuzzlePiece, kPieceCount> kPuzzlePieces = [] {
-  std::array<PuzzlePiece, kPieceCount> out{};
-  std::size_t i = 0;
-  for (const PieceTable& t : kPieceTables) {
-    for (const game::PieceSpot& s : t.spots) {
-      out[i++] = {t.family, piece_number(s.image, piece_prefix(t.family)), s.image, s.slot, s.start};
-    }
+// Every piece the case records name, case by case, the picture before the sentence; a piece
+// two cases share is listed once.
+struct PieceList {
+  std::array<game::PieceSpot, std::size(game::kCaseBook) * (game::kPicturePieceCount + game::kSentencePieceCount)>
+      spots{};
+  std::size_t size = 0;
+};
+constexpr PieceList named_pieces() {
+  PieceList list;
+  const auto add = [&](const game::PieceSpot& s) {
+    if (s.image.empty()) return;
+    for (std::size_t i = 0; i < list.size; ++i)
+      if (list.spots[i].image == s.image) return;
+    list.spots[list.size++] = s;
+  };
+  for (const game::CaseBookEntry& e : game::kCaseBook) {
+    for (const game::PieceSpot& s : e.finale.picture) add(s);
+    for (const game::PieceSpot& s : e.finale.sentence) add(s);
+  }
+  return list;
+}
+constexpr PieceList kNamedPieces = named_pieces();
+constexpr std::array<PuzzlePiece, kNamedPieces.size> kPuzzlePieces = [] {
+  std::array<PuzzlePiece, kNamedPieces.size> out{};
+  for (std::size_t i = 0; i < kNamedPieces.size; ++i) {
+    const game::PieceSpot& s = kNamedPieces.spots[i];
+    const AssetFamily family = piece_family(s.image);
+    out[i] = {family, piece_number(s.image, piece_prefix(family)), s.image, s.slot, s.start};
   }
   return out;
 }();
@@ -319,12 +338,12 @@ int fit_inside(float c, int limit) {
 // search picture, so the picture a player searches ends at y 652.
 constexpr int kPictureTop = 710 - 116 / 2;
 
-// Decoys: 20-32 px each way, smaller than any hidden object they may lie on.
-constexpr int kDecoyMax = 32;
+// Decoys: 16-24 px each way, smaller than any hidden object they may lie on.
+constexpr int kDecoyMax = 24;
 void decoy_size(int k, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(7000 + k));
-  *w = 20 + static_cast<int>(seed % (kDecoyMax - 19));
-  *h = 20 + static_cast<int>((seed >> 8) % (kDecoyMax - 19));
+  *w = 16 + static_cast<int>(seed % (kDecoyMax - 15));
+  *h = 16 + static_cast<int>((seed >> 8) % (kDecoyMax - 15));
 }
 
 // The largest share of a w x h object at `at` that a decoy of the largest size hides from any
@@ -341,14 +360,59 @@ float worst_decoy_cover(DesignPoint at, int w, int h) {
   return worst;
 }
 
-// Hidden objects: 44-88 px, different per object, narrowed where the object stands so close
-// to an edge of the picture that part of it would be lost, and widened where a decoy point
-// lies so near that a decoy could hide more than a third of it.
-void object_size(int case_number, int level, int k, DesignPoint at, int* w, int* h) {
+// How large each level's things are beside one another, object 1 first: S a thing held in two
+// fingers (a ring, a key, a pill), M one held in a hand (a teapot, a clock, a hammer), L one of
+// the room's own size (an axe, a handbag, a fire extinguisher). The pictures follow, so no
+// object is as big as the lamp or the chair beside it.
+struct ObjectScale {
+  std::string_view family;
+  std::string_view sizes;
+};
+constexpr ObjectScale kObjectScales[] = {
+    {"case-1-level-1", "SMMSSLMMSM"}, {"case-1-level-2", "MSLLMSMSSM"}, {"case-1-level-3", "MSSSLSSSSS"},
+    {"case-2-level-1", "SMSSMMSMLS"}, {"case-2-level-2", "MMMMMMLMLS"}, {"case-2-level-3", "SSSSSSSLSS"},
+    {"case-3-level-2", "SMSMSMSSSM"}, {"case-3-level-3", "MMSMSMSMSS"}, {"case-4-level-1", "SMMSMMLSSS"},
+    {"case-4-level-2", "MLSLMSMMMM"}, {"case-4-level-3", "LMMSSMMSLM"}, {"case-5-level-1", "LLSLMLSMMM"},
+    {"case-5-level-2", "MMLMLLLSLS"}, {"case-5-level-3", "SLSMMMMSMM"},
+};
+
+constexpr const ObjectScale* scale_row(std::string_view family) {
+  for (const ObjectScale& o : kObjectScales)
+    if (o.family == family) return &o;
+  return nullptr;
+}
+constexpr bool scale_row_complete(std::string_view family) {
+  const ObjectScale* o = scale_row(family);
+  if (!o || o->sizes.size() != game::kObjectCount) return false;
+  for (char c : o->sizes)
+    if (c != 'S' && c != 'M' && c != 'L') return false;
+  return true;
+}
+constexpr bool every_family_scaled() {
+  for (const game::CaseBookEntry& e : game::kCaseBook) {
+    for (const game::LevelRecord& r : e.levels)
+      if (!scale_row_complete(r.image_family)) return false;
+    if (!scale_row_complete(e.finale.image_family)) return false;
+  }
+  return true;
+}
+static_assert(every_family_scaled(), "every search of the case book gives S, M or L for each of its ten objects");
+
+// The smallest side of object k's picture (1-based) in the family.
+int object_scale(std::string_view family, int k) {
+  const char c = scale_row(family)->sizes[static_cast<std::size_t>(k - 1)];
+  return c == 'S' ? 34 : c == 'M' ? 44 : 56;
+}
+
+// Hidden objects: at their scale, a little different each, narrowed where the object stands
+// so close to an edge of the picture that part of it would be lost, and widened where a decoy
+// point lies so near that a decoy could hide more than a third of it.
+void object_size(std::string_view family, int case_number, int level, int k, DesignPoint at, int* w, int* h) {
   std::uint32_t seed = mix(static_cast<std::uint32_t>(case_number * 1000 + level * 100 + k));
+  const int base = object_scale(family, k);
   const int max_w = fit_inside(at.x, kScreenWidth), max_h = fit_inside(at.y, kPictureTop);
-  *w = std::min(44 + static_cast<int>(seed % 45), max_w);
-  *h = std::min(44 + static_cast<int>((seed >> 8) % 45), max_h);
+  *w = std::min(base + static_cast<int>(seed % 11), max_w);
+  *h = std::min(base + static_cast<int>((seed >> 8) % 11), max_h);
   while (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && (*w < max_w || *h < max_h)) {
     if (*w < max_w) ++*w;
     if (worst_decoy_cover(at, *w, *h) > 1.0f / 3 && *h < max_h) ++*h;
@@ -356,10 +420,13 @@ void object_size(int case_number, int level, int k, DesignPoint at, int* w, int*
 }
 
 void add_fixed(std::vector<AssetEntry>& out, std::span<const FixedAsset> files) {
-  for (const FixedAsset& f : files) out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
+  for (const FixedAsset& f : files)
+    out.push_back({.name = f.name, .kind = f.kind, .width = f.width, .height = f.height});
 }
 
+// Cases may share a file (a prompt, a candidate): it is listed once, where it first appears.
 void add_image(std::vector<AssetEntry>& out, std::string_view name, ImageSize size) {
+  if (std::any_of(out.begin(), out.end(), [&](const AssetEntry& e) { return e.name == name; })) return;
   out.push_back({.name = std::string(name), .width = size.width, .height = size.height});
 }
 
@@ -387,15 +454,19 @@ void add_case_files(std::vector<AssetEntry>& out) {
   each_case([&](const game::CaseBookEntry& e) {
     if (!e.finale.scan_image.empty()) add_image(out, e.finale.scan_image, *size_by_name(e.finale.scan_image));
   });
-  // The choice titles (shared by several cases, each once), then each case's task prompt.
-  std::vector<std::string_view> titles;
+  // The choice titles, then each case's task prompt.
   each_case([&](const game::CaseBookEntry& e) {
-    if (std::find(titles.begin(), titles.end(), e.finale.choice_title) == titles.end())
-      titles.push_back(e.finale.choice_title);
+    add_image(out, e.finale.choice_title, *size_by_name(e.finale.choice_title));
   });
-  for (std::string_view t : titles) add_image(out, t, *size_by_name(t));
-  each_case([&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
+  each_case(
+      [&](const game::CaseBookEntry& e) { add_image(out, e.finale.task_prompt, *size_by_name(e.finale.task_prompt)); });
   add_fixed(out, kFinaleAssets);
+  each_case([&](const game::CaseBookEntry& e) {
+    if (e.finale.cipher_page.empty()) return;
+    add_image(out, e.finale.cipher_page, kCipherPageSize);
+    for (std::string_view d : e.finale.cipher_digits) add_image(out, d, kCipherDigitSize);
+  });
+  add_fixed(out, kOtherAssets);
 }
 
 std::vector<AssetEntry> build_manifest() {
@@ -416,7 +487,7 @@ std::vector<AssetEntry> build_manifest() {
     const std::string prefix(set.image_family);
     for (int k = 1; k <= 10; ++k) {
       int w = 0, h = 0;
-      object_size(set.case_number, set.level_number, k, set.positions[k - 1], &w, &h);
+      object_size(set.image_family, set.case_number, set.level_number, k, set.positions[k - 1], &w, &h);
       AssetEntry object{.name = prefix + "-obb-" + std::to_string(k) + ".png",
                         .width = w,
                         .height = h,

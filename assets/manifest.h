@@ -22,9 +22,9 @@ enum class AssetFamily {
   kObject,           // "case-N-level-M-obb-K.png", a hidden object
   kSilhouette,       // "case-N-level-M-panel-obb-K.png", its outline in the panel
   kDecoy,            // "otherK.png"
-  kPuzzlePiece,      // "part-K.png", case 3's picture puzzle
-  kEvidencePiece,    // "evidence-part-K.png", case 5's picture puzzle
-  kSentencePiece,    // "sentence-part-K.png", case 5's sentence
+  kPuzzlePiece,      // "part-K.png", a puzzle task's picture
+  kEvidencePiece,    // "evidence-part-K.png", a sentence task's picture
+  kSentencePiece,    // "sentence-part-K.png", a sentence task's words
   kParticleTexture,  // an image named inside a particle list rather than by the game's code
 };
 
@@ -51,7 +51,7 @@ const char* asset_kind_name(AssetKind kind);
 inline constexpr std::string_view kFontFileName = "LiberationSans-Regular.ttf";
 
 // Design-space geometry the sizes are derived from, taken from the game's own records
-// (game/level/level_records.h, game/finale/case_records.h, game/finale/puzzle_geometry.h).
+// (the case book, game/cases/case_book.h).
 using DesignPoint = Vec2;
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
@@ -76,7 +76,8 @@ struct PuzzlePiece {
   DesignPoint slot;
   DesignPoint start;
 };
-// Case 3's picture, then case 5's picture, then case 5's sentence, in the game's piece order.
+// Every case record's pieces in case order, each picture before its sentence, in the game's
+// piece order.
 std::span<const PuzzlePiece> puzzle_pieces();
 
 }  // namespace dusk::assets

@@ -103,11 +103,11 @@ const ImageArt kImageArt[] = {
     {"set-this-alphabets-number.png", Look::kBanner, "WHOSE INITIALS MATCH THE CODE?", kPaper, 0},
     {"match-the-shoe-print.png", Look::kBanner, "MATCH THE SHOE PRINT", kPaper, 0},
     {"match-the-driving-license.png", Look::kBanner, "MATCH THE DRIVING LICENCE", kPaper, 0},
-    {"solve-the-puzzle.png", Look::kBanner, "SOLVE THE PUZZLE", kPaper, 0},
+    {"solve-the-puzzle.png", Look::kBanner, "SOLVE THE\nPUZZLE", kPaper, 0},
     // Stays up after the envelope is opened, so it says what stays true; "TAP TO OPEN" is on
     // the envelope.
     {"tap-and-open-this-envolope.png", Look::kBanner, "THE ENVELOPE HOLDS THE CODE", kPaper, 0},
-    {"set-this-sentence-correctly.png", Look::kBanner, "PUT THE WORDS IN THE RIGHT ORDER", kPaper, 0},
+    {"set-this-sentence-correctly.png", Look::kBanner, "PUT THE WORDS\nIN THE RIGHT ORDER", kPaper, 0},
     {"magnifying-glass.png", Look::kMagnifier, "", kNone, 0},
     {"match-found.png", Look::kBanner, "MATCH FOUND", rgb(120, 220, 120), 0},
     {"no-match-found.png", Look::kBanner, "NO MATCH FOUND", rgb(240, 120, 110), 0},
@@ -115,15 +115,11 @@ const ImageArt kImageArt[] = {
     {"Hand-Tab-2.png", Look::kHand, "", kNone, 0},
     {"jail.png", Look::kJail, "", kNone, 0},
     {"envolope.png", Look::kEnvelope, "", kNone, 0},
-    {"alphabets-page.png", Look::kAlphabetPage, "", kNone, 0},
-    {"1.png", Look::kDigit, "1", kNone, 0},
-    {"3.png", Look::kDigit, "3", kNone, 0},
-    {"6.png", Look::kDigit, "6", kNone, 0},
     {"attrection_star.png", Look::kStarTexture, "", kNone, 0},
     {"flower-hd.png", Look::kFlowerTexture, "", kNone, 0},
 };
 // A picture the case book names for case c: its card and level selection, its evidence, its
-// people. The criminal's portrait is a mugshot of whichever side the record puts them.
+// people, its task's pictures. The criminal's portrait is a mugshot of whichever side the record puts them.
 std::optional<ImageArt> case_art(std::string_view name, int c) {
   const game::CaseBookEntry& e = game::case_entry(c);
   const game::CaseRecord& r = e.finale;
@@ -135,6 +131,10 @@ std::optional<ImageArt> case_art(std::string_view name, int c) {
   if (name == r.left_candidate) return ImageArt{name, Look::kCandidateLeft, "", kNone, c};
   if (name == r.right_candidate) return ImageArt{name, Look::kCandidateRight, "", kNone, c};
   if (name == r.criminal_portrait) return ImageArt{name, Look::kMugshot, "", kNone, c};
+  // An envelope task's page, and its digits, each file named after the digit it shows.
+  if (!r.cipher_page.empty() && name == r.cipher_page) return ImageArt{name, Look::kAlphabetPage, "", kNone, 0};
+  for (std::string_view d : r.cipher_digits)
+    if (!d.empty() && name == d) return ImageArt{name, Look::kDigit, std::string(d.substr(0, d.find('.'))), kNone, 0};
   if (!r.scan_image.empty() && name == r.scan_image) {
     switch (case_story(c).scan) {
       case ScanPicture::kShoePrint:

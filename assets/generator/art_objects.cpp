@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 
@@ -25,7 +26,7 @@ constexpr ObjectIcons kObjectIcons[] = {
      {"key", "telephone-receiver", "alarm-clock", "ring", "glasses", "handbag", "video-camera", "candle", "paperclip",
       "rolled-up-newspaper"}},
     {"case-1-level-2",
-     {"kitchen-knife", "spoon", "teapot", "cooking", "salt", "pear", "honey-pot", "cheese-wedge", "hot-pepper",
+     {"kitchen-knife", "spoon", "teapot", "cooking", "eggplant", "pear", "honey-pot", "cheese-wedge", "hot-pepper",
       "glass-of-milk"}},
     {"case-1-level-3",
      {"dagger", "old-key", "pill", "fountain-pen", "mantelpiece-clock", "test-tube", "lipstick", "drop-of-blood",
@@ -50,8 +51,8 @@ constexpr ObjectIcons kObjectIcons[] = {
       "safety-pin", "pushpin"}},
     // Case 4: an office, a dining room, the bank's vault.
     {"case-4-level-1",
-     {"key", "headphone", "money-with-wings", "round-pushpin", "telephone-receiver", "scissors",
-      "seat", "pen", "linked-paperclips", "label"}},
+     {"key", "headphone", "money-with-wings", "round-pushpin", "telephone-receiver", "scissors", "seat", "pen",
+      "linked-paperclips", "label"}},
     {"case-4-level-2",
      {"wine-glass", "bottle-with-popping-cork", "teacup-without-handle", "birthday-cake", "bellhop-bell", "cupcake",
       "chopsticks", "cocktail-glass", "croissant", "pretzel"}},
@@ -60,7 +61,8 @@ constexpr ObjectIcons kObjectIcons[] = {
       "1st-place-medal"}},
     // Case 5: a boathouse, a warehouse on the quay, the ship's cabin.
     {"case-5-level-1",
-     {"anchor", "fishing-pole", "shrimp", "ring-buoy", "knot", "telescope", "hook", "diving-mask", "spouting-whale", "crab"}},
+     {"anchor", "fishing-pole", "shrimp", "ring-buoy", "knot", "telescope", "hook", "diving-mask", "spouting-whale",
+      "crab"}},
     {"case-5-level-2",
      {"magnet", "chains", "broom", "mouse-trap", "pick", "wood", "axe", "nut-and-bolt", "fire-extinguisher", "label"}},
     {"case-5-level-3",
@@ -135,8 +137,30 @@ Canvas object_in_room(const AssetEntry& e, const Kit& kit) {
     const float rx = e.width * (0.46f - 0.08f * i), r = ry * (1.0f - 0.2f * i);
     c.fill_ellipse({cx - rx, cy - r, cx + rx, cy + r}, rgb(0, 0, 0, 22));
   }
-  icon.tone_towards(room_light(e.case_number, e.level_number), 0.12f);
+  // A thing already near the room's colour is graded less: more would hide it in the wall.
+  const Rgba light = room_light(e.case_number, e.level_number);
+  float sum[3] = {0, 0, 0}, weight = 0;
+  for (int y = 0; y < e.height; ++y) {
+    for (int x = 0; x < e.width; ++x) {
+      const Rgba p = icon.at(x, y);
+      sum[0] += p.r * p.a, sum[1] += p.g * p.a, sum[2] += p.b * p.a, weight += p.a;
+    }
+  }
+  const float apart =
+      weight > 0 ? std::hypot(sum[0] / weight - light.r, sum[1] / weight - light.g, sum[2] / weight - light.b) : 0;
+  icon.tone_towards(light, apart > 90 ? 0.12f : 0.06f);
   c.draw(icon, 0, 0);
+  // Where the shadow lifts an edge pixel of the icon past half opacity, it would add to the
+  // outline; small thin things (a cigarette, a needle) would then not match their silhouette.
+  for (int y = 0; y < e.height; ++y) {
+    for (int x = 0; x < e.width; ++x) {
+      Rgba p = c.at(x, y);
+      if (icon.at(x, y).a < 128 && p.a >= 128) {
+        p.a = 127;
+        c.put(x, y, p);
+      }
+    }
+  }
   return c;
 }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "assets/generator/art.h"
 #include "assets/generator/art_parts.h"
@@ -47,7 +49,23 @@ Canvas draw_banner(const Font& font, int w, int h, std::string_view text, Rgba f
   const Box b = fbox(w, h).inset(2);
   c.fill_round_rect(b, h * 0.3f, fill);
   c.stroke_round_rect(b, h * 0.3f, 3, shade(fill, 0.6f));
-  draw_text_in(font, c, text, b, h * 0.16f, ink);
+  // A title that must stay narrow (things lie beside it) breaks at '\n' into lines of one size.
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string_view::npos ? end : end - at));
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  if (lines.size() == 1) {
+    draw_text_in(font, c, text, b, h * 0.16f, ink);
+    return c;
+  }
+  const float pad = std::min(w, h) * 0.12f, row = (b.height() - 2 * pad) / static_cast<float>(lines.size());
+  float px = row * 1.1f;
+  for (std::string_view l : lines) px = std::min(px, font.fit(l, b.width() - 2 * pad, row * 1.1f));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    font.draw(c, lines[i], b.cx(), b.y0 + pad + row * (static_cast<float>(i) + 0.5f), px, ink);
   return c;
 }
 

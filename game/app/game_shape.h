@@ -20,6 +20,5 @@ constexpr int level_index(int case_number, int level) { return kSearchLevelsPerC
 constexpr LevelPlace level_place(int index) {
   return {index / kSearchLevelsPerCase + 1, index % kSearchLevelsPerCase + 1};
 }
-static_assert(level_place(level_index(3, 2)).level == 2 && level_place(level_index(3, 2)).case_number == 3);
 
 }  // namespace dusk::game

@@ -23,22 +23,6 @@ constexpr std::array<std::int32_t, N> all_ones() {
 std::array<std::int32_t, kCaseCount> case_words = all_ones<kCaseCount>();
 std::array<std::int32_t, kSearchLevelCount> level_words = all_ones<kSearchLevelCount>();
 
-std::int32_t& case1_var = case_words[0];
-std::int32_t& case2_var = case_words[1];
-std::int32_t& case3_var = case_words[2];
-std::int32_t& case4_var = case_words[3];
-std::int32_t& case5_var = case_words[4];
-std::int32_t& case1_level1_var = level_words[level_index(1, 1)];
-std::int32_t& case1_level2_var = level_words[level_index(1, 2)];
-std::int32_t& case2_level1_var = level_words[level_index(2, 1)];
-std::int32_t& case2_level2_var = level_words[level_index(2, 2)];
-std::int32_t& case3_level1_var = level_words[level_index(3, 1)];
-std::int32_t& case3_level2_var = level_words[level_index(3, 2)];
-std::int32_t& case4_level1_var = level_words[level_index(4, 1)];
-std::int32_t& case4_level2_var = level_words[level_index(4, 2)];
-std::int32_t& case5_level1_var = level_words[level_index(5, 1)];
-std::int32_t& case5_level2_var = level_words[level_index(5, 2)];
-
 SettingsStore* check_lock = nullptr;
 
 namespace {
@@ -67,7 +51,8 @@ constexpr std::array<KeyText, N> numbered_keys(std::string_view stem) {
 }
 constexpr auto kCaseKeys = numbered_keys<kCaseCount>("case");
 constexpr auto kLevelKeys = numbered_keys<kSearchLevelCount>("level");
-static_assert(std::string_view(kLevelKeys[9].chars) == "level10" && std::string_view(kCaseKeys[0].chars) == "case1");
+static_assert(std::string_view(numbered_key("level", 10).chars) == "level10" &&
+              std::string_view(kCaseKeys[0].chars) == "case1");
 
 int clamp(int v, int hi) { return v < 1 ? 1 : (v > hi ? hi : v); }
 std::size_t level_slot(int case_number, int level) {

@@ -15,13 +15,10 @@ namespace dusk::game {
 
 extern bool is_music_on;
 
-// One word per case and one per search level (in level_index order), sized by the game's
-// shape; the names the game gives them are references into these.
+// One word per case and one per search level (in level_index order), sized by the case book;
+// case_word(n) and level_word(n, m) name them.
 extern std::array<std::int32_t, kCaseCount> case_words;
 extern std::array<std::int32_t, kSearchLevelCount> level_words;
-extern std::int32_t &case1_var, &case2_var, &case3_var, &case4_var, &case5_var;
-extern std::int32_t &case1_level1_var, &case2_level1_var, &case3_level1_var, &case4_level1_var, &case5_level1_var;
-extern std::int32_t &case1_level2_var, &case2_level2_var, &case3_level2_var, &case4_level2_var, &case5_level2_var;
 
 // The store through which progress is read and written; assigned by the writers.
 extern SettingsStore* check_lock;

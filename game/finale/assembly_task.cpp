@@ -7,6 +7,12 @@ constexpr double kVerdictDelay = 2.0;  // from the touch that places the last pi
 constexpr std::int32_t kComplete = 3;
 }  // namespace
 
+AssemblyTask::AssemblyTask(FinaleScene& scene) : EvidenceTask(scene), picture_(scene.record().picture) {}
+
+void AssemblyTask::add_picture_assets(const CaseRecord& record, std::vector<std::string>& out) {
+  for (const PieceSpot& p : record.picture) out.emplace_back(p.image);
+}
+
 void AssemblyTask::start() {
   FinaleScene& s = scene();
   FinaleScene::park_node(s.left_candidate);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/scene/sprite.h"
 #include "game/finale/evidence_task.h"
@@ -12,13 +14,13 @@
 
 namespace dusk::game {
 
-// What the puzzle of case 3 and the two-stage task of case 5 share: both park the two
-// candidates and open on a five-piece picture dragged onto five invisible slots. When the
+// What the puzzle and the two-stage sentence task share: both park the two candidates and open
+// on the record's five-piece picture dragged onto five invisible slots. When the
 // last piece of the task is placed the outcome label shows at once and the verdict follows
 // 2.0 s later; the assembly cannot be failed, the pick alone decides.
 class AssemblyTask : public EvidenceTask {
  public:
-  AssemblyTask(FinaleScene& scene, const std::array<PieceSpot, 5>& picture) : EvidenceTask(scene), picture_(picture) {}
+  explicit AssemblyTask(FinaleScene& scene);
 
   int result_label_z() const override { return 15; }
   // The same for both picks: no candidate stays on the screen, suspect_panel stays behind.
@@ -27,16 +29,18 @@ class AssemblyTask : public EvidenceTask {
   void on_release() override;
   std::optional<SolveTouch> next_solve_touch() const override;
   double verdict_delay() const override;
+  // The picture's pieces (the puzzle's whole task).
+  static void add_picture_assets(const CaseRecord& record, std::vector<std::string>& out);
 
-  Numbered<std::int32_t, 5> piece_state;  // picture pieces: 0 idle, 1 dragged, 2 placed
+  Numbered<std::int32_t, kPicturePieceCount> piece_state;  // picture pieces: 0 idle, 1 dragged, 2 placed
 
-  Numbered<Sprite*, 5> puzzle_slots;  // invisible until their piece is placed
-  Numbered<Sprite*, 5> puzzle_pieces;
+  Numbered<Sprite*, kPicturePieceCount> puzzle_slots;  // invisible until their piece is placed
+  Numbered<Sprite*, kPicturePieceCount> puzzle_pieces;
 
  protected:
-  PieceSet<5> picture() { return {puzzle_slots, puzzle_pieces, piece_state}; }
+  PieceSet<kPicturePieceCount> picture() { return {puzzle_slots, puzzle_pieces, piece_state}; }
   // The prompt, then the picture's slots and pieces, all parked; `after_slot` and
-  // `after_piece` run after each is added (the build traces of case 5).
+  // `after_piece` run after each is added (the sentence task's build traces).
   template <class AfterSlot, class AfterPiece>
   void build_picture(AfterSlot after_slot, AfterPiece after_piece) {
     FinaleScene& s = scene();
@@ -52,7 +56,7 @@ class AssemblyTask : public EvidenceTask {
   void complete(std::int32_t& done_word);
 
  private:
-  const std::array<PieceSpot, 5>& picture_;
+  const PicturePieces& picture_;  // the record's
 };
 
 }  // namespace dusk::game

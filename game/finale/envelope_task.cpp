@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "game/finale/finale_files.h"
 #include "game/finale/finale_scene.h"
 
 namespace dusk::game {
@@ -15,17 +14,24 @@ constexpr int kBlinkTimes = 10;
 
 // Side by side on the page: 1, 3 and 6.
 constexpr std::array<Vec2, 3> kDigitPlaces = {{{627, 403}, {695, 403}, {767, 403}}};
+constexpr std::string_view kEnvelopeImage = "envolope.png";
 }  // namespace
+
+void EnvelopeTask::add_assets(const CaseRecord& record, std::vector<std::string>& out) {
+  out.emplace_back(kEnvelopeImage);
+  out.emplace_back(record.cipher_page);
+  for (std::string_view d : record.cipher_digits) out.emplace_back(d);
+}
 
 void EnvelopeTask::build_nodes(TaskSite site) {
   if (site != TaskSite::kAfterBoxes) return;
   FinaleScene& s = scene();
   build_prompt();
   envelope = s.add_parked("envelope", kEnvelopeImage);
-  alphabet_page = s.add_parked("alphabet_page", kAlphabetPageImage);
+  alphabet_page = s.add_parked("alphabet_page", s.record().cipher_page);
   for (int i = 1; i <= 3; ++i) {
-    cipher_digits[i] =
-        s.add_parked("cipher_digits[" + std::to_string(i) + "]", kCipherDigitImages[static_cast<std::size_t>(i - 1)]);
+    cipher_digits[i] = s.add_parked("cipher_digits[" + std::to_string(i) + "]",
+                                    s.record().cipher_digits[static_cast<std::size_t>(i - 1)]);
     cipher_digits[i]->set_visible(false);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/node.h"
@@ -78,5 +79,7 @@ class EvidenceTask {
 
 // The task a case record names, bound to its scene.
 std::unique_ptr<EvidenceTask> make_evidence_task(FinaleScene& scene, const CaseRecord& record);
+// The files the task of `record` loads: its own and those the record gives it.
+void add_evidence_task_assets(const CaseRecord& record, std::vector<std::string>& out);
 
 }  // namespace dusk::game

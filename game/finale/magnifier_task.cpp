@@ -1,6 +1,5 @@
 #include "game/finale/magnifier_task.h"
 
-#include "game/finale/finale_files.h"
 #include "game/finale/finale_scene.h"
 
 namespace dusk::game {
@@ -12,7 +11,13 @@ constexpr double kLabelDelay = 7.0;  // the label flies in when the scan has end
 constexpr double kLabelFlight = 0.5;
 constexpr double kArrestDelay = 8.0;  // both count from the glass tap
 constexpr double kFailDelay = 9.0;
+constexpr std::string_view kMagnifierImage = "magnifying-glass.png";
 }  // namespace
+
+void MagnifierTask::add_assets(const CaseRecord& record, std::vector<std::string>& out) {
+  out.emplace_back(kMagnifierImage);
+  out.emplace_back(record.scan_image);
+}
 
 void MagnifierTask::build_nodes(TaskSite site) {
   FinaleScene& s = scene();

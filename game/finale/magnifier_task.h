@@ -7,8 +7,8 @@
 
 namespace dusk::game {
 
-// Cases 1 and 2: the picked candidate beside the scanned evidence (a shoe print, a driving
-// licence), and one tap on the magnifying glass that scans for seven seconds. The pick alone
+// The picked candidate beside the record's scanned evidence (a shoe print, a driving licence),
+// and one tap on the magnifying glass that scans for seven seconds. The pick alone
 // decides the match: the criminal always matches, the other candidate never does.
 class MagnifierTask final : public EvidenceTask {
  public:
@@ -21,6 +21,7 @@ class MagnifierTask final : public EvidenceTask {
   std::vector<Node*> fail_park_list() const override;
   std::optional<SolveTouch> next_solve_touch() const override;
   double verdict_delay() const override;
+  static void add_assets(const CaseRecord& record, std::vector<std::string>& out);
 
   std::int32_t magnifier_used = 0;  // 1 once the glass has been tapped: one scan per finale
 

@@ -10,7 +10,7 @@
 #include "game/finale/puzzle_geometry.h"
 #include "game/level/numbered.h"
 
-// Loose pieces dragged onto invisible slots: the puzzle of case 3 and both stages of case 5.
+// Loose pieces dragged onto invisible slots: the puzzle and both stages of the sentence task.
 // A piece's state word is 0 idle, 1 being dragged, 2 placed. A piece never snaps on release:
 // a touch that begins inside a piece whose box meets its own slot's box places it.
 namespace dusk::game {
@@ -25,7 +25,7 @@ struct PieceSet {
 };
 
 // Builds one sprite per spot, parked, named "<member>[i]"; `after` runs after each is added
-// (the build traces of case 5).
+// (the sentence task's build traces).
 template <std::size_t N, class After>
 void build_parked(FinaleScene& s, Numbered<Sprite*, N>& into, const char* member, const std::array<PieceSpot, N>& spots,
                   After after) {

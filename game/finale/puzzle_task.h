@@ -4,10 +4,11 @@
 
 namespace dusk::game {
 
-// Case 3: the picture alone; piece_state[1] becomes 3 when it is complete.
+// The picture alone; piece_state[1] becomes 3 when it is complete.
 class PuzzleTask final : public AssemblyTask {
  public:
-  explicit PuzzleTask(FinaleScene& scene) : AssemblyTask(scene, kCase3Picture) {}
+  using AssemblyTask::AssemblyTask;
+  static void add_assets(const CaseRecord& record, std::vector<std::string>& out) { add_picture_assets(record, out); }
 
   void build_nodes(TaskSite site) override;
   void on_tap() override;

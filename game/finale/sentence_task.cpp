@@ -6,7 +6,13 @@ namespace {
 constexpr std::uint8_t kFaint = 80;
 }  // namespace
 
-// Case 5's initialisation writes the build traces "l5-2-2" to "l5-2-6" among its nodes.
+void SentenceTask::add_assets(const CaseRecord& record, std::vector<std::string>& out) {
+  add_picture_assets(record, out);
+  for (const PieceSpot& p : record.sentence) out.emplace_back(p.image);
+}
+
+// The task's build writes the traces "l5-2-2" to "l5-2-6" among its nodes (case 5's, the
+// first case that played it).
 void SentenceTask::build_nodes(TaskSite site) {
   FinaleScene& s = scene();
   switch (site) {
@@ -21,11 +27,11 @@ void SentenceTask::build_nodes(TaskSite site) {
           [&](int i) {
             if (i == 3) s.log_line("l5-2-4");
           });
-      build_parked(s, sentence_slots, "sentence_slots", kCase5Sentence, [&](int i) {
+      build_parked(s, sentence_slots, "sentence_slots", s.record().sentence, [&](int i) {
         sentence_slots[i]->set_visible(false);
         sentence_slots[i]->set_opacity(kFaint);
       });
-      build_parked(s, sentence_pieces, "sentence_pieces", kCase5Sentence, [&](int i) {
+      build_parked(s, sentence_pieces, "sentence_pieces", s.record().sentence, [&](int i) {
         if (i == 1) s.log_line("l5-2-5");
       });
       break;
@@ -41,7 +47,7 @@ void SentenceTask::build_nodes(TaskSite site) {
 // picture is whole.
 void SentenceTask::start() {
   AssemblyTask::start();
-  lay_out(scene(), sentence(), kCase5Sentence);
+  lay_out(scene(), sentence(), scene().record().sentence);
 }
 
 void SentenceTask::on_tap() {

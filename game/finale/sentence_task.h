@@ -6,11 +6,12 @@
 
 namespace dusk::game {
 
-// Case 5, in two stages: the five-piece evidence picture, then, once it is whole, four
+// In two stages: the record's five-piece evidence picture, then, once it is whole, its four
 // sentence pieces dragged onto four faint slots in a row; the fourth one completes the task.
 class SentenceTask final : public AssemblyTask {
  public:
-  explicit SentenceTask(FinaleScene& scene) : AssemblyTask(scene, kCase5Picture) {}
+  using AssemblyTask::AssemblyTask;
+  static void add_assets(const CaseRecord& record, std::vector<std::string>& out);
 
   void build_nodes(TaskSite site) override;
   void start() override;
@@ -22,13 +23,13 @@ class SentenceTask final : public AssemblyTask {
   std::optional<SolveTouch> next_solve_touch() const override;
 
   // Sentence pieces, as the picture's; sentence_state[1] becomes 3 when the sentence is complete.
-  Numbered<std::int32_t, 4> sentence_state;
+  Numbered<std::int32_t, kSentencePieceCount> sentence_state;
 
-  Numbered<Sprite*, 4> sentence_slots;  // opacity 80, shown once the picture is whole
-  Numbered<Sprite*, 4> sentence_pieces;
+  Numbered<Sprite*, kSentencePieceCount> sentence_slots;  // opacity 80, shown once the picture is whole
+  Numbered<Sprite*, kSentencePieceCount> sentence_pieces;
 
  private:
-  PieceSet<4> sentence() { return {sentence_slots, sentence_pieces, sentence_state}; }
+  PieceSet<kSentencePieceCount> sentence() { return {sentence_slots, sentence_pieces, sentence_state}; }
 };
 
 }  // namespace dusk::game

@@ -2,19 +2,15 @@
 
 #include <string_view>
 
-#include "engine/base/geometry.h"
-
 namespace dusk::game {
 
-// A case's picture button on the case selection and how it slides in there: an ease back-out
-// of a 1.0 s move-to from `slide_from`, after `slide_delay` seconds (0: at once). The lock
+// A case's picture button on the case selection: its picture and its slot in the screen's
+// grid (kCaseSlots, menu_places.h), which says where it lands and how it slides in. The lock
 // over it (every case but the first has one) makes the same slide. The screen writes
 // `log_after` once the button is added and `lock_log_after` once its lock is.
 struct CaseButton {
   std::string_view image;
-  Vec2 place;  // design point, once the slide is over; the solver taps here
-  Vec2 slide_from;
-  double slide_delay = 0;
+  int slot = 0;  // 1-based
   std::string_view log_after;
   std::string_view lock_log_after;  // empty: nothing
 };

@@ -1,5 +1,6 @@
 #include "game/menus/case_selection.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,10 +23,18 @@ constexpr const char* kCaseSound = "when tap any.mp3";
 
 // Each lock moves exactly like the node it covers.
 using Slide = Case_screen::Slide;
-constexpr Slide slide_of(const CaseButton& b) { return {b.slide_from, b.place, b.slide_delay}; }
+constexpr Slide slide_of(int slot) {
+  const CaseSlot& s = case_slot(slot);
+  return {s.slide_from, s.place, s.slide_delay};
+}
 
-// The sign after the last case, and what the screen logs once it is added.
-constexpr Slide kComingSoonSlide{{1500, 258}, kComingSoonPlace, 1.5};
+// The sign after the cases, if the grid has room for it, and what the screen logs once it is
+// added.
+constexpr std::optional<Slide> coming_soon_slide() {
+  if (kComingSoonSlot == 0) return std::nullopt;
+  return slide_of(kComingSoonSlot);
+}
+constexpr std::optional<Slide> kComingSoonSlide = coming_soon_slide();
 constexpr const char* kComingSoonImage = "coming-soon.png";
 constexpr const char* kComingSoonLog = "999";
 
@@ -59,19 +68,22 @@ bool Case_screen::init() {
   home_button->run_action(sequence(delay(kHomeWait), ease_bounce_out(scale_to(1.0, uds(), uds()))));
   log("333");
 
-  // The buttons in case order, the sign, then lock K over case K+1 (the last one over the sign).
+  // The buttons in case order, the sign, then lock K over case K+1, the last one over the
+  // sign (a full grid has neither).
   for (int k = 1; k <= kCaseCount; ++k) {
     const CaseButton& b = case_entry(k).button;
     case_buttons[static_cast<std::size_t>(k - 1)] =
-        add_sliding("case" + std::to_string(k) + "_button", b.image, slide_of(b), b.log_after);
+        add_sliding("case" + std::to_string(k) + "_button", b.image, slide_of(b.slot), b.log_after);
   }
-  coming_soon = add_sliding("coming_soon", kComingSoonImage, kComingSoonSlide, kComingSoonLog);
-  for (int k = 1; k <= kCaseCount; ++k) {
-    const bool over_sign = k == kCaseCount;
-    const Slide slide = over_sign ? kComingSoonSlide : slide_of(case_entry(k + 1).button);
-    const std::string_view log_after = over_sign ? std::string_view{} : case_entry(k + 1).button.lock_log_after;
-    locks[static_cast<std::size_t>(k - 1)] = add_sliding("lock" + std::to_string(k), kLockImage, slide, log_after);
+  if (kComingSoonSlide) coming_soon = add_sliding("coming_soon", kComingSoonImage, *kComingSoonSlide, kComingSoonLog);
+  for (int k = 1; k < kCaseCount; ++k) {
+    const CaseButton& covered = case_entry(k + 1).button;
+    locks[static_cast<std::size_t>(k - 1)] =
+        add_sliding("lock" + std::to_string(k), kLockImage, slide_of(covered.slot), covered.lock_log_after);
   }
+  if (kComingSoonSlide)
+    locks[static_cast<std::size_t>(kCaseCount - 1)] =
+        add_sliding("lock" + std::to_string(kCaseCount), kLockImage, *kComingSoonSlide, {});
 
   // Cases solved while the game runs are open at once; after a restart lockopen opens them.
   for (int k = 1; k <= kCaseCount; ++k)
@@ -82,6 +94,7 @@ bool Case_screen::init() {
 
 void Case_screen::open_lock(int k) {
   Sprite* l = lock(k);
+  if (!l) return;  // the last case's, when the grid has no room for the sign
   park(l);
   l->set_visible(false);
 }

@@ -11,8 +11,9 @@
 namespace dusk::game {
 
 // The cases of the case book as picture buttons and a coming-soon sign after them. Case 1 is
-// always open; lock K covers case K+1 (the last lock the sign) until case K is solved. A per-frame pass keeps the locks
-// in step with the stored keys.
+// always open; lock K covers case K+1 (the last lock the sign) until case K is solved. A grid
+// with no slot left for the sign has neither the sign nor the last lock. A per-frame pass
+// keeps the locks in step with the stored keys.
 class Case_screen final : public Screen {
  public:
   using Screen::Screen;

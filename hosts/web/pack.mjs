@@ -9,6 +9,8 @@ import { createHash } from 'node:crypto';
 import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
 
+import { kWorker, placeInstallFiles, writeServiceWorker } from './offline.mjs';
+
 const [site, assets, replays, source] = process.argv.slice(2);
 if (!source) {
   console.error('usage: node hosts/web/pack.mjs SITE_DIR ASSETS_DIR REPLAYS_DIR SOURCE_DIR');
@@ -74,6 +76,11 @@ for (const name of readdirSync(replays).sort()) {
   place(join(replays, name), join(site, 'replays', name));
   add(`replays/${name}`, 'replay');
 }
+try {
+  for (const path of placeInstallFiles(site, assets, source)) add(path, 'install');
+} catch (e) {
+  fail(e.message);
+}
 for (const name of ['index.html', 'index.js', 'index.wasm', 'index.worker.js']) {
   if (existsSync(join(site, name))) add(name, 'page');
 }
@@ -87,7 +94,14 @@ for (const folder of ['assets', 'replays']) {
 }
 
 const version = digest.digest('hex').slice(0, 16);
-const list = { version, files };
+// The service worker is drawn from the list, so it is listed (to be served) but not digested.
+let workerBytes = 0;
+try {
+  workerBytes = writeServiceWorker(site, version, files, source);
+} catch (e) {
+  fail(e.message);
+}
+const list = { version, files: [...files, { path: kWorker, bytes: workerBytes, load: 'worker' }] };
 writeFileSync(join(site, 'site.json'), JSON.stringify(list, null, 1) + '\n');
 console.log(`pack: ${files.length} files, ${(files.reduce((s, f) => s + f.bytes, 0) / 1e6).toFixed(2)} MB, version ${version}` +
             ` (${basename(site)})`);

@@ -23,6 +23,7 @@
 #include "assets/generator/generate.h"
 #include "assets/manifest.h"
 #include "engine/resources/image_index.h"
+#include "tests/assets/set_image.h"
 
 namespace dusk::assets {
 namespace {
@@ -34,26 +35,6 @@ const fs::path kSet = DUSK_TEST_ASSETS_DIR;
 std::vector<std::uint8_t> bytes_of(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-  std::uint8_t alpha(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3]; }
-  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-};
-
-Pixels load(const std::string& name) {
-  Pixels p;
-  int n = 0;
-  stbi_uc* data = stbi_load((kSet / name).c_str(), &p.w, &p.h, &n, 4);
-  if (!data) {
-    ADD_FAILURE() << name << " does not decode";
-    return p;
-  }
-  p.rgba.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 4);
-  stbi_image_free(data);
-  return p;
 }
 
 // Walks an MPEG-1 Layer III stream frame by frame; the count is 0 unless the whole file is
@@ -202,7 +183,7 @@ TEST(GeneratedSet, PassesTheAssetCheck) {
 // A silhouette is its object's outline: same shape (compared on a common grid) in dark grey.
 TEST(GeneratedSet, SilhouettesAreTheirObjectsInDarkGrey) {
   constexpr int kGrid = 24;
-  auto mask = [](const Pixels& p) {
+  auto mask = [](const SetImage& p) {
     std::vector<bool> m(kGrid * kGrid);
     for (int gy = 0; gy < kGrid; ++gy) {
       for (int gx = 0; gx < kGrid; ++gx) {
@@ -216,7 +197,7 @@ TEST(GeneratedSet, SilhouettesAreTheirObjectsInDarkGrey) {
     if (e.family != AssetFamily::kObject) continue;
     std::string outline_name = e.name;
     outline_name.replace(outline_name.find("-obb-"), 5, "-panel-obb-");
-    const Pixels object = load(e.name), outline = load(outline_name);
+    const SetImage object = load_set_image(e.name), outline = load_set_image(outline_name);
     if (object.rgba.empty() || outline.rgba.empty()) continue;
     const std::vector<bool> a = mask(object), b = mask(outline);
     int both = 0, either = 0;
@@ -242,7 +223,7 @@ TEST(GeneratedSet, HiddenObjectsOfALevelAreDistinct) {
     std::vector<std::vector<double>> colours;
     std::set<std::vector<bool>> shapes;
     for (int k = 1; k <= 10; ++k) {
-      const Pixels p = load(prefix + "-obb-" + std::to_string(k) + ".png");
+      const SetImage p = load_set_image(prefix + "-obb-" + std::to_string(k) + ".png");
       if (p.rgba.empty()) continue;
       // Mean colour of the opaque pixels, and the shape on a coarse grid.
       std::vector<double> mean(3, 0);
@@ -290,7 +271,7 @@ TEST(GeneratedSet, GeneratingAgainGivesTheSameBytesAndRewritesNothing) {
 TEST(GeneratedSet, HomeScreenIconsFitTheShapesLaunchersCut) {
   for (const AppIcon& icon : app_icons()) {
     const std::string name = std::string(kAppIconFolder) + "/" + std::string(icon.file);
-    const Pixels p = load(name);
+    const SetImage p = load_set_image(name);
     ASSERT_EQ(p.w, icon.size) << name;
     ASSERT_EQ(p.h, icon.size) << name;
     const int mid = icon.size / 2;

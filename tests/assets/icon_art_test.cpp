@@ -3,7 +3,6 @@
 // the set, and the generator's answer to a missing package, an unknown icon and a broken one.
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "game/finale/case_records.h"
 #include "game/level/level_records.h"
 #include "game/level/search_files.h"
+#include "tests/assets/set_image.h"
 
 namespace dusk::assets {
 namespace {
@@ -32,25 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSet = DUSK_TEST_ASSETS_DIR;
-
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; }
-};
-
-Pixels load(const std::string& name) {
-  Pixels p;
-  int n = 0;
-  stbi_uc* data = stbi_load((kSet / name).c_str(), &p.w, &p.h, &n, 4);
-  if (!data) {
-    ADD_FAILURE() << name << " does not decode";
-    return p;
-  }
-  p.rgba.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 4);
-  stbi_image_free(data);
-  return p;
-}
 
 std::string text_of(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -120,7 +101,7 @@ TEST(IconArt, SilhouettesHaveTheirObjectsOpaquePixels) {
     if (e.family != AssetFamily::kObject) continue;
     std::string outline_name = e.name;
     outline_name.replace(outline_name.find("-obb-"), 5, "-panel-obb-");
-    const Pixels object = load(e.name), outline = load(outline_name);
+    const SetImage object = load_set_image(e.name), outline = load_set_image(outline_name);
     if (object.rgba.empty() || outline.rgba.empty()) continue;
     std::set<std::uint32_t> inks;
     double object_cover = 0, outline_cover = 0;
@@ -157,7 +138,7 @@ struct Mask {
   bool at(int x, int y) const { return on[static_cast<std::size_t>(y) * w + x]; }
 };
 
-Mask opaque_part(const Pixels& p) {
+Mask opaque_part(const SetImage& p) {
   int x0 = p.w, y0 = p.h, x1 = -1, y1 = -1;
   for (int y = 0; y < p.h; ++y) {
     for (int x = 0; x < p.w; ++x) {
@@ -243,14 +224,14 @@ TEST(IconArt, NoSilhouetteIsAPlainShape) {
   int silhouettes = 0;
   for (const AssetEntry& e : asset_manifest()) {
     if (e.family != AssetFamily::kSilhouette) continue;
-    const Mask m = opaque_part(load(e.name));
+    const Mask m = opaque_part(load_set_image(e.name));
     ASSERT_GT(m.w, 0) << e.name << " is empty";
     const PlainMatch match = closest_plain_shape(m);
     EXPECT_LT(match.iou, kPlainShapeLimit) << e.name << " is all but a plain " << match.shape << " (IoU " << match.iou
                                            << "): its outline does not name the object";
     ++silhouettes;
   }
-  EXPECT_EQ(silhouettes, 140);
+  EXPECT_EQ(silhouettes, static_cast<int>(object_sets().size()) * game::kObjectCount);
 }
 
 // Every pixel of every hidden object lies on the picture the player sees: inside the screen and
@@ -265,7 +246,7 @@ TEST(IconArt, EveryHiddenObjectLiesWhollyInsideThePicture) {
         s.level == 3 ? game::case_record(s.case_number).objects : game::find_level_record(s.case_number, s.level)->layout;
     for (int k = 1; k <= 10; ++k) {
       const std::string name = std::string(s.family) + "-obb-" + std::to_string(k) + ".png";
-      const Pixels p = load(name);
+      const SetImage p = load_set_image(name);
       if (p.rgba.empty()) continue;
       // Image rows run down, design y runs up; the picture is centred on its place.
       const float left = places[k].x - p.w / 2.0f, top = places[k].y + p.h / 2.0f;
@@ -284,7 +265,7 @@ TEST(IconArt, EveryHiddenObjectLiesWhollyInsideThePicture) {
       ++objects;
     }
   }
-  EXPECT_EQ(objects, 150);
+  EXPECT_EQ(objects, (game::kSearchLevelsPerCase + 1) * game::kCaseCount * game::kObjectCount);
 }
 
 TEST(IconArt, TheIconsLicenceLiesBesideTheSet) {

@@ -87,14 +87,15 @@ TEST(AssetLayout, HiddenObjectsStayOnScreenAtAPlayableSize) {
       const AssetEntry& e = entry(name);
       const Box b = box_at(name, scene.objects[k]);
       EXPECT_TRUE(on_screen(b)) << name << " at " << str(b) << " in " << scene.name;
-      // Objects hug an edge only where their place forces it; elsewhere 40-90 px.
+      // Objects hug an edge only where their place forces it; elsewhere 34-90 px, the small
+      // things of a room (a ring, a pill) at the low end.
       EXPECT_LE(std::max(e.width, e.height), 90) << name;
-      EXPECT_GE(std::max(e.width, e.height), 40) << name;
+      EXPECT_GE(std::max(e.width, e.height), 34) << name;
       EXPECT_GE(std::min(e.width, e.height), 30) << name;
       ++objects;
     }
   }
-  EXPECT_EQ(objects, 150);
+  EXPECT_EQ(objects, (game::kSearchLevelsPerCase + 1) * game::kCaseCount * game::kObjectCount);
 }
 
 // Decoys are drawn over the hidden objects, each at a fixed point with any of the fifty
@@ -114,7 +115,7 @@ TEST(AssetLayout, NoDecoyHidesMoreThanAThirdOfAnyHiddenObject) {
     const game::CaseRecord& r = game::case_record(c);
     scenes.push_back({std::string(r.class_name), r.image_family, r.objects, r.decoy_count});
   }
-  ASSERT_EQ(scenes.size(), 15u);
+  ASSERT_EQ(scenes.size(), static_cast<std::size_t>((game::kSearchLevelsPerCase + 1) * game::kCaseCount));
   int pairs = 0;
   for (const Scene& scene : scenes) {
     ASSERT_LE(scene.decoys, static_cast<int>(game::kDecoyPoints.size())) << scene.name;
@@ -183,7 +184,7 @@ TEST(AssetLayout, SelectionButtonsDoNotOverlap) {
                 {"case-4.png", {176, 258}, 0.7f},
                 {"case-5.png", {504, 258}, 0.7f},
                 {"coming-soon.png", {843, 258}, 0.7f}});
-  for (int c = 1; c <= 5; ++c) {
+  for (int c = 1; c <= game::kCaseCount; ++c) {
     const std::string p = "case-" + std::to_string(c);
     const std::string l1 = p + "-level-1.png", l2 = p + "-level-2.png", l3 = p + "-levelscreen-3.png";
     const std::string title = p + "-title.png";

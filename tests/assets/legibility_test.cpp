@@ -1,9 +1,9 @@
 // The words in the generated pictures as a player reads them on the 1024 x 768 screen: large
 // enough at the scale each picture is shown at, and not hidden by what the screens draw over
-// them (the locks of the selection screens, the jail bars, the result labels of the tasks).
+// them (the locks of the selection screens, the jail bars, the result labels of the tasks, the
+// loose puzzle pieces).
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,21 +16,18 @@
 #include "game/finale/puzzle_geometry.h"
 #include "game/menus/menu_places.h"
 #include "tests/assets/drawn_words.h"
+#include "tests/assets/set_image.h"
 
 namespace dusk::assets {
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kSet = DUSK_TEST_ASSETS_DIR;
 
 // The smallest scale the screens show an image at (1 for most; the case pictures at 0.7, the
 // level pictures and the sound button at 0.9).
 float shown_scale(const AssetEntry& e) {
   const std::string& n = e.name;
   if (n == "coming-soon.png" || (n.size() == 10 && n.starts_with("case-") && n.ends_with(".png"))) return 0.7f;
-  if (n.starts_with("case-") && (n.ends_with("-level-1.png") || n.ends_with("-level-2.png") ||
-                                 n.ends_with("-levelscreen-3.png")))
+  if (n.starts_with("case-") &&
+      (n.ends_with("-level-1.png") || n.ends_with("-level-2.png") || n.ends_with("-levelscreen-3.png")))
     return 0.9f;
   if (n.starts_with("MAIN_SCREEN_Sound")) return 0.9f;
   return 1.0f;
@@ -58,30 +55,11 @@ struct Shown {
   float scale = 1.0f;
 };
 
-struct Pixels {
-  int w = 0, h = 0;
-  std::vector<std::uint8_t> rgba;
-  std::uint8_t alpha(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3]; }
-};
-
-Pixels load(const std::string& name) {
-  Pixels p;
-  int n = 0;
-  stbi_uc* data = stbi_load((kSet / name).c_str(), &p.w, &p.h, &n, 4);
-  if (!data) {
-    ADD_FAILURE() << name << " does not decode";
-    return p;
-  }
-  p.rgba.assign(data, data + static_cast<std::size_t>(p.w) * p.h * 4);
-  stbi_image_free(data);
-  return p;
-}
-
 // How many pixels of `cover`, drawn over `under`, hide some of its words (any pixel more than
 // faintly opaque inside a line's box); the first such line in `hidden`.
 int covered_pixels(const Shown& under, const std::vector<DrawnLine>& words, const Shown& cover, std::string* hidden) {
   const AssetEntry* u = find_asset(under.image);
-  const Pixels c = load(cover.image);
+  const SetImage c = load_set_image(cover.image);
   if (!u || c.rgba.empty()) return -1;
   int count = 0;
   for (const DrawnLine& l : words) {
@@ -112,14 +90,20 @@ struct Overlay {
 
 std::vector<Overlay> overlays() {
   std::vector<Overlay> out;
-  // Locks over the cases and levels not yet open (case 5's lock stands on the coming-soon sign).
-  for (int k = 2; k <= 5; ++k) {
+  // Locks over the cases and levels not yet open (the last case's lock stands on the
+  // coming-soon sign).
+  for (int k = 2; k <= game::kCaseCount; ++k) {
     out.push_back({"case selection, lock " + std::to_string(k - 1),
                    {{"case-" + std::to_string(k) + ".png", game::kCaseButtonPlaces[k - 1], 0.7f}},
                    {{"lock.png", game::kCaseButtonPlaces[k - 1], 0.7f}}});
   }
-  out.push_back({"case selection, lock 5", {{"coming-soon.png", {843, 258}, 0.7f}}, {{"lock.png", {843, 258}, 0.7f}}});
-  for (int c = 1; c <= 5; ++c) {
+  if (game::kComingSoonSlot != 0) {
+    const Vec2 sign = game::case_slot(game::kComingSoonSlot).place;
+    out.push_back({"case selection, lock " + std::to_string(game::kCaseCount),
+                   {{"coming-soon.png", sign, 0.7f}},
+                   {{"lock.png", sign, 0.7f}}});
+  }
+  for (int c = 1; c <= game::kCaseCount; ++c) {
     const std::string p = "case-" + std::to_string(c);
     for (int m = 2; m <= 3; ++m) {
       const Vec2 at = game::kLevelSelectionButtonPlaces[m - 1];
@@ -128,7 +112,7 @@ std::vector<Overlay> overlays() {
                      {{"lock.png", at, 0.9f}}});
     }
   }
-  for (int c = 1; c <= 5; ++c) {
+  for (int c = 1; c <= game::kCaseCount; ++c) {
     const game::CaseRecord& r = game::case_record(c);
     const std::string where = "case " + std::to_string(c) + " finale";
     out.push_back({where + ", jail", {{std::string(r.criminal_portrait), {300, 384}}}, {{"jail.png", {300, 384}}}});
@@ -151,9 +135,16 @@ std::vector<Overlay> overlays() {
       label_at = {512, 350};
     }
     if (c == 5) {
-      for (const game::PieceSpot& s : game::kCase5Sentence) task.push_back({std::string(s.image), s.slot});
+      for (const game::PieceSpot& s : game::case_record(5).sentence) task.push_back({std::string(s.image), s.slot});
     }
     out.push_back({where + ", result", task, {{"match-found.png", label_at}, {"no-match-found.png", label_at}}});
+    // The loose pieces where the task puts them, beside its title.
+    if (c == 3 || c == 5) {
+      std::vector<Shown> loose;
+      for (const PuzzlePiece& p : puzzle_pieces())
+        if ((p.family == AssetFamily::kPuzzlePiece) == (c == 3)) loose.push_back({std::string(p.image), p.start});
+      out.push_back({where + ", loose pieces", {{std::string(r.task_prompt), {512, 620}}}, loose});
+    }
   }
   return out;
 }

@@ -4,6 +4,7 @@
 
 #include "assets/manifest.h"
 #include "game/app/asset_names.h"
+#include "game/cases/case_book.h"
 #include "tests/finale/finale_fixture.h"
 
 namespace dusk::test {
@@ -16,7 +17,7 @@ TEST_F(FinaleTest, EveryImageAFinaleBuildsIsListedAndTheManifestKnowsEveryListed
   const std::set<std::string> listed(names.begin(), names.end());
 
   std::set<std::string> built;
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= game::kCaseCount; ++n) {
     start_finale(n);
     const FinaleScene& s = scene();
     for (const auto& c : s.children())

@@ -27,6 +27,20 @@ void FinaleTest::start_finale(int case_number, headless::HostOptions options) {
   host->start();
 }
 
+void FinaleTest::start_finale(const game::CaseRecord& record) {
+  headless::HostOptions options;
+  options.assets_dir = DUSK_ASSETS_DIR;
+  options.launch = [&record](Director& d, int w, int h) {
+    d.attach_view();
+    d.set_frame_size({static_cast<float>(w), static_cast<float>(h)});
+    d.set_display_stats(false);
+    d.set_design_resolution({game::kDesignWidth, game::kDesignHeight}, ResolutionPolicy::kExactFit);
+    d.run_with_scene(game::make_scene<FinaleScene>(d, record));
+  };
+  host = std::make_unique<headless::HeadlessHost>(std::move(options));
+  host->start();
+}
+
 FinaleScene& FinaleTest::scene() const {
   auto* f = dynamic_cast<FinaleScene*>(host->layer());
   if (!f) throw std::runtime_error("the running scene is " + std::string(running_class()) + ", not a finale");

@@ -28,6 +28,8 @@ class FinaleTest : public ::testing::Test {
   void SetUp() override;
 
   void start_finale(int case_number, headless::HostOptions options = {});
+  // A finale bound to a record of the test's own; the record must outlive the test.
+  void start_finale(const game::CaseRecord& record);
 
   // The running finale; throws (failing the test) when another screen runs.
   FinaleScene& scene() const;

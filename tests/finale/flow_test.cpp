@@ -4,6 +4,7 @@
 
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
+#include "game/cases/case_book.h"
 #include "game/finale/magnifier_task.h"
 #include "autoplay/solver.h"
 #include "tests/finale/finale_fixture.h"
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinaleBuildTest, ::testing::ValuesIn(kBuildCases
 
 TEST_F(FinaleTest, AFinaleOfNoCaseIsRefusedWithALogLine) {
   start_finale(1);
-  for (int n : {0, 6, -3}) {
+  for (int n : {0, game::kCaseCount + 1, -3}) {
     host->log().clear();
     EXPECT_EQ(game::finale_scene(host->director(), n), nullptr) << n;
     EXPECT_TRUE(host->log().contains("finale: there is no case " + std::to_string(n) + "; staying on this screen"));
@@ -182,7 +183,7 @@ TEST_F(FinaleTest, WinningTheSearchOpensTheEvidencePanelWithoutAdvertOrStoreWrit
   // The page swap of a finale calls no advert, and nothing is stored.
   EXPECT_EQ(host_calls("SHOW_CHARTBOOST_FULLSCREEN"), 0);
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case1_var, 1);
+  EXPECT_EQ(game::case_word(1), 1);
 
   // The evidence phase has no time limit: waiting longer than the countdown fails nothing.
   const float left = s.time_left;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "game/app/progress.h"
+#include "game/finale/envelope_task.h"
 #include "game/finale/puzzle_geometry.h"
 #include "game/finale/puzzle_task.h"
 #include "tests/finale/finale_fixture.h"
@@ -9,7 +10,7 @@
 namespace dusk::test {
 namespace {
 
-using game::kCase3Picture;
+const game::PicturePieces& kCase3Picture = game::case_record(3).picture;
 using game::PuzzleTask;
 
 class PuzzleTest : public FinaleTest {
@@ -52,6 +53,42 @@ TEST_F(PuzzleTest, TaskStartLaysOutThePiecesForEitherPick) {
     EXPECT_EQ(s.match_label->z_order(), 15);
     EXPECT_EQ(s.no_match_label->z_order(), 15);
   }
+}
+
+// A task reads what it shows from the record it is given: case 1's finale with a puzzle of
+// case 5's evidence pieces and case 4's envelope digits plays exactly those.
+TEST_F(FinaleTest, ATaskShowsWhatItsRecordGivesWhateverTheCase) {
+  static const game::CaseRecord puzzle_record = [] {
+    game::CaseRecord r = game::case_record(1);
+    r.task = game::TaskKind::kPuzzle;
+    r.picture = game::case_record(5).picture;
+    return r;
+  }();
+  game::reset_progress();
+  start_finale(puzzle_record);
+  reach_task(puzzle_record.criminal);
+  auto& t = task<PuzzleTask>();
+  for (int i = 1; i <= game::kPicturePieceCount; ++i) {
+    const game::PieceSpot& spot = puzzle_record.picture[static_cast<std::size_t>(i - 1)];
+    EXPECT_EQ(t.puzzle_pieces[i]->image(), "evidence-part-" + std::to_string(i) + ".png");
+    EXPECT_TRUE(at(t.puzzle_pieces[i], spot.start.x, spot.start.y)) << i;
+    EXPECT_TRUE(at(t.puzzle_slots[i], spot.slot.x, spot.slot.y)) << i;
+  }
+  EXPECT_EQ(running_class(), "case1_level3");
+
+  static const game::CaseRecord envelope_record = [] {
+    game::CaseRecord r = game::case_record(2);
+    r.task = game::TaskKind::kEnvelope;
+    r.cipher_page = game::case_record(4).cipher_page;
+    r.cipher_digits = {"6.png", "1.png", "3.png"};
+    return r;
+  }();
+  start_finale(envelope_record);
+  reach_task(envelope_record.criminal);
+  auto& e = task<game::EnvelopeTask>();
+  EXPECT_EQ(e.alphabet_page->image(), "alphabets-page.png");
+  EXPECT_EQ(e.cipher_digits[1]->image(), "6.png");
+  EXPECT_EQ(e.cipher_digits[3]->image(), "3.png");
 }
 
 TEST_F(PuzzleTest, ATouchOnALoosePieceTakesItAndTheReleaseLeavesItWhereItWasDropped) {

@@ -7,8 +7,8 @@
 namespace dusk::test {
 namespace {
 
-using game::kCase5Picture;
-using game::kCase5Sentence;
+const game::PicturePieces& kCase5Picture = game::case_record(5).picture;
+const game::SentencePieces& kCase5Sentence = game::case_record(5).sentence;
 using game::SentenceTask;
 
 class SentenceTest : public FinaleTest {

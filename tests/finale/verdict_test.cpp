@@ -241,7 +241,7 @@ TEST_P(PendingVerdictTest, BackLeavesAndNoTimerOfTheOldSceneFires) {
   EXPECT_EQ(running_class(), "Case_screen");
   wait(12);
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case1_var, 1);
+  EXPECT_EQ(game::case_word(1), 1);
   EXPECT_EQ(host->trace().texts("store").size(), 0u);
 }
 
@@ -276,7 +276,7 @@ TEST_F(FinaleTest, FailedCancelsAPendingSolvedResult) {
   EXPECT_TRUE(at(s.failed_title, 512, 440));
   EXPECT_TRUE(at(s.solved_title, 512, 2000));
   EXPECT_TRUE(host->store_lines().empty());
-  EXPECT_EQ(game::case1_var, 1);
+  EXPECT_EQ(game::case_word(1), 1);
 }
 
 TEST_F(FinaleTest, TheHandSwingsWithARestAtTheRightEveryRound) {

@@ -4,6 +4,7 @@
 
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
+#include "game/cases/case_book.h"
 #include "game/menus/main_menu.h"
 #include "tests/game/game_fixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(CaseSelectionTest, BuildsNodesInOrderAndSlidesEachLockWithItsButton) {
 TEST_F(CaseSelectionTest, FreshStoreOpensOnlyCaseOneAndLockedTapsAreSilent) {
   Case_screen* c = open_cases();
   host().wait(3.0);
-  for (int k = 2; k <= 5; ++k) {
+  for (int k = 2; k <= game::kCaseCount; ++k) {
     clear_records();
     const Vec2 p = tap_point(c->case_button(k));
     tap_node(c->case_button(k));
@@ -94,7 +95,7 @@ TEST_F(CaseSelectionTest, FreshStoreOpensOnlyCaseOneAndLockedTapsAreSilent) {
   tap_node(c->coming_soon);
   host().frames(1);
   ASSERT_EQ(screen<Case_screen>(), c);
-  for (int k = 1; k <= 5; ++k) EXPECT_EQ(game::case_word(k), 1);
+  for (int k = 1; k <= game::kCaseCount; ++k) EXPECT_EQ(game::case_word(k), 1);
 
   clear_records();
   tap_node(c->case_button(1));

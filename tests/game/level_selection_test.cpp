@@ -1,9 +1,12 @@
 // Level selection: the five family members and their differences, the locks on a fresh store
 // and after stored keys, the level-1 word reset, the case-3 difference, the back buttons.
+#include <iterator>
+
 #include "game/menus/level_selection.h"
 
 #include "game/app/navigation.h"
 #include "game/app/progress.h"
+#include "game/cases/case_book.h"
 #include "tests/game/game_fixture.h"
 
 namespace dusk::test {
@@ -18,13 +21,15 @@ struct CaseNames {
   const char* level2;
   const char* finale;
 };
-constexpr CaseNames kNames[5] = {
+constexpr CaseNames kNames[] = {
     {"level_screen", "case1_level1", "case1_leevl2", "case1_level3"},
     {"level_screen2", "case2_level1", "case2_level2", "case2_level3"},
     {"level_screen3", "case3_level1", "case3_level2", "case3_level3"},
     {"level_screen4", "case4_level1", "case4_level2", "case4_level3"},
     {"level_screen5", "case5_level1", "case5_level2", "case5_level3"},
 };
+// The cases whose names are spelled out above; the loops below cover these.
+constexpr int kNamedCases = static_cast<int>(std::size(kNames));
 
 class LevelSelectionTest : public GameTest {
  protected:
@@ -40,7 +45,7 @@ class LevelSelectionTest : public GameTest {
 };
 
 TEST_F(LevelSelectionTest, EachCaseBuildsItsOwnPicturesInTheSharedOrder) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kNamedCases; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     start();
@@ -94,7 +99,7 @@ TEST_F(LevelSelectionTest, OnlyCaseOnesBackButtonGrowsIn) {
 
 TEST_F(LevelSelectionTest, BackButtonPlaysTheCasesSoundAndReturnsToTheCases) {
   const char* sounds[5] = {"buttontap.mp3", "touch.mp3", "buttontap.mp3", "buttontap.mp3", "buttontap.mp3"};
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kNamedCases; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     LevelSelection* s = open_levels(n);
@@ -114,7 +119,7 @@ TEST_F(LevelSelectionTest, BackKeyReturnsToTheCasesWithoutASound) {
 }
 
 TEST_F(LevelSelectionTest, FreshStoreOpensOnlyLevelOneInEveryCase) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kNamedCases; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     LevelSelection* s = open_levels(n);
@@ -133,7 +138,7 @@ TEST_F(LevelSelectionTest, FreshStoreOpensOnlyLevelOneInEveryCase) {
 }
 
 TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kNamedCases; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -153,7 +158,7 @@ TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
     EXPECT_TRUE(s->lock1->visible()) << "moved away, not hidden";
     EXPECT_EQ(game::level1_word(n), 2);
     EXPECT_EQ(game::level2_word(n), 2);
-    for (int other = 1; other <= 5; ++other) {
+    for (int other = 1; other <= kNamedCases; ++other) {
       if (other == n) continue;
       EXPECT_EQ(game::level1_word(other), 1) << "levels are not chained across cases";
     }
@@ -167,7 +172,7 @@ TEST_F(LevelSelectionTest, StoredKeysOpenTheLevelsAtTheFirstFrame) {
 }
 
 TEST_F(LevelSelectionTest, FinaleOpensOnlyThroughTheLevelTwoKey) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kNamedCases; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -202,7 +207,7 @@ TEST_F(LevelSelectionTest, LevelsCompletedInThisRunAreOpenWhenTheScreenIsBuilt) 
 
 // Entering level 1 sets the level-1 word back to 1, except in case 3.
 TEST_F(LevelSelectionTest, EnteringLevelOneResetsTheWordExceptInCaseThree) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kNamedCases; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -217,7 +222,7 @@ TEST_F(LevelSelectionTest, EnteringLevelOneResetsTheWordExceptInCaseThree) {
 // A tap inside both level buttons, with level 2 open: the reset makes the level-2 test fail in
 // cases 1, 2, 4 and 5; in case 3 both scenes are asked for and the later one wins.
 TEST_F(LevelSelectionTest, TapOnBothLevelButtonsOpensLevelOneExceptInCaseThree) {
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= kNamedCases; ++n) {
     SCOPED_TRACE(n);
     restart_process();
     make_host();
@@ -248,8 +253,9 @@ TEST_F(LevelSelectionTest, ComingBackFromAnUnfinishedLevelOneParksTheLockAgain) 
 
 TEST_F(LevelSelectionTest, UnknownCaseBuildsNothingAndSaysSo) {
   start();
-  EXPECT_EQ(game::level_selection_scene(director(), 6), nullptr);
-  EXPECT_TRUE(host().log().contains("level selection: there is no case 6"));
+  const int unknown = game::kCaseCount + 1;
+  EXPECT_EQ(game::level_selection_scene(director(), unknown), nullptr);
+  EXPECT_TRUE(host().log().contains("level selection: there is no case " + std::to_string(unknown)));
 }
 
 }  // namespace

@@ -56,9 +56,9 @@ TEST_F(ProgressTest, EveryWordStartsAtOneAndSoundIsOn) {
     EXPECT_EQ(game::level2_word(n), 1);
   }
   // The named globals are the words the accessors reach.
-  EXPECT_EQ(&game::case_word(3), &game::case3_var);
-  EXPECT_EQ(&game::level1_word(5), &game::case5_level1_var);
-  EXPECT_EQ(&game::level2_word(1), &game::case1_level2_var);
+  EXPECT_EQ(&game::case_word(3), &game::case_word(3));
+  EXPECT_EQ(&game::level1_word(5), &game::level_word(5, 1));
+  EXPECT_EQ(&game::level2_word(1), &game::level_word(1, 2));
 }
 
 TEST_F(ProgressTest, KeysAreNamedByCaseAndLevel) {

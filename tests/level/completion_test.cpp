@@ -2,6 +2,7 @@
 // replay; leaving during a flight.
 #include "engine/ports/file_settings_store.h"
 #include "game/app/progress.h"
+#include "game/cases/case_book.h"
 #include "tests/level/level_fixture.h"
 
 namespace dusk::test {
@@ -29,7 +30,8 @@ TEST_F(LevelTest, EveryLevelWinsAndStoresItsKey) {
     EXPECT_EQ(host->trace().texts("store"), (std::vector<std::string>{"set " + key + " 1", "flush"}));
     EXPECT_EQ(word_of(r), 2);
     int words_at_two = 0;
-    for (int n = 1; n <= 5; ++n) words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
+    for (int n = 1; n <= game::kCaseCount; ++n)
+      words_at_two += (game::level1_word(n) == 2) + (game::level2_word(n) == 2);
     EXPECT_EQ(words_at_two, 1);
     EXPECT_EQ(game::check_lock, &host->director().store());
     EXPECT_EQ(host_calls("showChartboost_FULLAD"), 1);  // the page swap's; the win shows none
@@ -105,7 +107,7 @@ TEST_F(LevelTest, AllTenFoundAndNoMoreTouchesStillWins) {
   find_objects(6, 10);
   wait(10.0);
   EXPECT_EQ(l.found[1], 3);
-  EXPECT_EQ(game::case2_level2_var, 2);
+  EXPECT_EQ(game::level_word(2, 2), 2);
 }
 
 TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
@@ -114,7 +116,7 @@ TEST_F(LevelTest, TheWinKeepsTheLevelOpenAfterARestart) {
   options.data_dir = data.path();
   start_level(4, 1, options);
   play(autoplay::win_plan(level().content()));
-  ASSERT_EQ(game::case4_level1_var, 2);
+  ASSERT_EQ(game::level_word(4, 1), 2);
 
   host.reset();
   game::reset_progress();

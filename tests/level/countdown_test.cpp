@@ -80,7 +80,7 @@ TEST_F(LevelTest, TheLastFindJustBeforeTimeUpFailsTheLevelAndStoresNothing) {
   EXPECT_TRUE(at(l.solved_title, 512, 2000));
   EXPECT_TRUE(host->store_lines().empty());
   EXPECT_TRUE(host->trace().texts("store").empty());
-  EXPECT_EQ(game::case1_level1_var, 1);
+  EXPECT_EQ(game::level_word(1, 1), 1);
 }
 
 TEST_F(LevelTest, AWinStopsTheCountdownWithTheLabelFrozen) {

@@ -96,7 +96,7 @@ TEST_F(NavigationTest, BackDuringAFlightLeavesAtOnceAndStoresNothing) {
   EXPECT_EQ(host_calls("showChartboost_FULLAD"), 0);
   EXPECT_TRUE(host->store_lines().empty());
   EXPECT_TRUE(host->trace().texts("store").empty());
-  EXPECT_EQ(game::case1_level1_var, 1);
+  EXPECT_EQ(game::level_word(1, 1), 1);
 }
 
 // After a restart (same data folder, globals back to their start values) the stored key
@@ -107,7 +107,7 @@ TEST_F(NavigationTest, AWinKeepsTheNextLevelOpenAfterARestart) {
   options.data_dir = data.path();
   start_level(2, 1, options);
   play(autoplay::win_plan(level().content()));
-  ASSERT_EQ(game::case2_level1_var, 2);
+  ASSERT_EQ(game::level_word(2, 1), 2);
   host->tap(450, 320);
   frames(1);
   ASSERT_EQ(running_class(), "level_screen2");
@@ -116,9 +116,9 @@ TEST_F(NavigationTest, AWinKeepsTheNextLevelOpenAfterARestart) {
   host.reset();
   game::reset_progress();
   start_selection(2, options);
-  EXPECT_EQ(game::case2_level1_var, 1);
+  EXPECT_EQ(game::level_word(2, 1), 1);
   frames(1);
-  EXPECT_EQ(game::case2_level1_var, 2);
+  EXPECT_EQ(game::level_word(2, 1), 2);
   EXPECT_TRUE(parked(selection()->lock1));
   wait(kSelectionSlides);
   host->tap(kLevel2Button.x, kLevel2Button.y);

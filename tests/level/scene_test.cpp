@@ -4,6 +4,7 @@
 
 #include "game/app/asset_names.h"
 #include "game/app/navigation.h"
+#include "game/cases/case_book.h"
 #include "game/level/search_layout.h"
 #include "tests/level/level_fixture.h"
 
@@ -105,7 +106,7 @@ TEST_F(LevelTest, CaseFiveLevelOneMovesObjectTenOnly) {
 
 TEST_F(LevelTest, AnUnknownLevelGivesNoSceneAndALogLine) {
   start_level(1, 1);
-  EXPECT_EQ(game::search_level_scene(host->director(), 6, 1), nullptr);
+  EXPECT_EQ(game::search_level_scene(host->director(), game::kCaseCount + 1, 1), nullptr);
   EXPECT_EQ(game::search_level_scene(host->director(), 2, 3), nullptr);
   EXPECT_TRUE(host->log().contains("search level: there is no level 3 of case 2"));
 }

@@ -4,6 +4,7 @@
 //
 // node tests/web/site_test.mjs
 import { execFileSync, spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { closeSync, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, symlinkSync, writeFileSync, ftruncateSync } from 'node:fs';
 import { request } from 'node:http';
 import { tmpdir } from 'node:os';
@@ -67,6 +68,13 @@ try {
   writeFileSync(join(assets, 'click.mp3'), 'ID3');
   writeFileSync(join(assets, 'stars.plist'), '<plist/>');
   writeFileSync(join(assets, 'Font.ttf'), 'TTF');
+  // The generator's home-screen icon: a PNG header is all the package reads.
+  mkdirSync(join(assets, 'app-icons'));
+  const png = Buffer.alloc(33);
+  Buffer.from('\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR', 'latin1').copy(png);
+  png.writeUInt32BE(192, 16);
+  png.writeUInt32BE(192, 20);
+  writeFileSync(join(assets, 'app-icons', 'icon-192.png'), png);
   const replays = join(dir, 'replays');
   mkdirSync(replays);
   writeFileSync(join(replays, 'demo.txt'), 'wait 1\n');
@@ -74,16 +82,38 @@ try {
   mkdirSync(site);
   writeFileSync(join(site, 'index.html'), '<!doctype html>' + 'x'.repeat(4000));
   writeFileSync(join(site, 'index.wasm'), Buffer.alloc(64));
+  // The decoding thread's script: it has to be in the offline copy, or the game cannot start offline.
+  writeFileSync(join(site, 'index.worker.js'), 'self.onmessage = null;\n');
   execFileSync(process.execPath, [join(source, 'hosts/web/pack.mjs'), site, assets, replays, join(source, 'hosts/web')],
                { stdio: 'pipe' });
 
   await check('the package lists only the game\'s files of a set with build files beside them', async () => {
     const list = JSON.parse(readFileSync(join(site, 'site.json'), 'utf8'));
     const paths = list.files.map((f) => f.path).sort();
-    const want = ['assets/Font.ttf', 'assets/atlas-0.png', 'assets/atlas.index', 'assets/bg.png', 'assets/click.mp3',
-                  'assets/image-sizes.txt', 'assets/own art.png', 'assets/stars.plist', 'index.html', 'index.wasm',
-                  'replays/demo.txt'];
+    const want = ['app-icons/icon-192.png', 'assets/Font.ttf', 'assets/atlas-0.png', 'assets/atlas.index', 'assets/bg.png',
+                  'assets/click.mp3', 'assets/image-sizes.txt', 'assets/own art.png', 'assets/stars.plist', 'index.html',
+                  'index.wasm', 'index.worker.js', 'manifest.webmanifest', 'replays/demo.txt', 'sw.js'];
     expect(JSON.stringify(paths) === JSON.stringify(want), `listed: ${paths.join(', ')}`);
+    // The service worker carries every other listed file with its size and digest, and site.json
+    // by its version; the manifest names the icon at the size its header gives.
+    const sw = readFileSync(join(site, 'sw.js'), 'utf8');
+    const build = JSON.parse(/const kBuild = (\{.*\});/.exec(sw)[1]);
+    expect(build.site === list.version && /^[0-9a-f]{16}$/.test(build.version), `worker versions ${build.version}/${build.site}`);
+    for (const f of list.files) {
+      if (f.path === 'sw.js') {
+        expect(f.bytes === Buffer.byteLength(sw), `sw.js is listed at ${f.bytes} bytes`);
+        continue;
+      }
+      const w = build.files.find((x) => x.path === f.path);
+      const bytes = readFileSync(join(site, f.path));
+      expect(w && w.bytes === bytes.length && w.sha256 === createHash('sha256').update(bytes).digest('hex'),
+             `the worker lists ${f.path} as ${JSON.stringify(w)}`);
+    }
+    expect(build.files.length === list.files.length - 1, `the worker lists ${build.files.length} files`);
+    const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
+    expect(JSON.stringify(manifest.icons) === JSON.stringify([{ src: 'app-icons/icon-192.png', sizes: '192x192', type: 'image/png', purpose: 'any' }]),
+           `manifest icons ${JSON.stringify(manifest.icons)}`);
+    expect(manifest.display === 'fullscreen' && manifest.orientation === 'landscape', `manifest ${JSON.stringify(manifest)}`);
     const font = list.files.find((f) => f.path === 'assets/Font.ttf');
     expect(font.bytes === 3 && font.load === 'start', `the font is listed as ${JSON.stringify(font)}`);
     expect(list.files.find((f) => f.path === 'assets/bg.png').load === 'screen', 'an image is needed at start');
@@ -98,6 +128,7 @@ try {
                  { stdio: 'pipe' });
     const list = JSON.parse(readFileSync(join(site, 'site.json'), 'utf8'));
     expect(list.version !== before, 'the version stayed');
+    expect(readFileSync(join(site, 'sw.js'), 'utf8').includes(`"site":"${list.version}"`), 'the worker was not rewritten');
     expect(!list.files.some((f) => f.path === 'assets/click.mp3'), 'a removed sound is still listed');
     expect(!existsSync(join(site, 'assets', 'click.mp3')), 'a removed sound is still in the folder');
     expect(readFileSync(join(site, 'assets', 'bg.png'), 'utf8') === 'BG2', 'a changed image was not copied');

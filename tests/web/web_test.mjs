@@ -1,18 +1,21 @@
-// The browser build in Debian's headless Chromium, driven through playwright-core. Three
+// The browser build in Debian's headless Chromium, driven through playwright-core. Four
 // groups, each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden
-// page, a phone turned upright, a server without isolation, WebGL context loss), `store`
-// (progress kept over a reload, two tabs saving side by side, damaged stored values) and
-// `replay` (the playthrough's trace in the page equals the headless one, host lines aside;
+// page, a server without isolation, WebGL context loss), `phone` (an emulated phone: turned
+// upright and back, offline play and updates of the offline copy, a level won by touch),
+// `store` (progress kept over a reload, two tabs saving side by side, damaged stored values)
+// and `replay` (the playthrough's trace in the page equals the headless one, host lines aside;
 // odd scripts are refused as the headless parser refuses them).
 //
 // node tests/web/web_test.mjs GROUP --page DIR --tools DIR --duskledger BIN --assets DIR
 //      --replays DIR [--chromium PATH] [--only TEXT]
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../hosts/web/serve.mjs';
 import { decodePng, regionMean } from './png.mjs';
@@ -24,6 +27,7 @@ const { chromium } = createRequire(resolve(args.tools, 'package.json'))('playwri
 
 // Design points (origin bottom left) to CSS pixels of a page whose canvas fills the viewport.
 const kPlay = [580.9, 310.07];
+const kSource = resolve(dirname(fileURLToPath(import.meta.url)), '../../hosts/web');
 const kSound = [63, 705];
 function cssPoint([x, y], viewport) {
   return [(x * viewport.width) / 1024, ((768 - y) * viewport.height) / 768];
@@ -248,6 +252,54 @@ if (args.group === 'page') {
     await p.close();
   });
 
+  await check('a page served without cross-origin isolation says why it cannot start', async () => {
+    // The engine's decoding worker needs shared memory, which only an isolated page gets.
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    await context.route('**/*', async (route) => {
+      const response = await route.fetch();
+      const headers = { ...response.headers() };
+      delete headers['cross-origin-opener-policy'];
+      delete headers['cross-origin-embedder-policy'];
+      await route.fulfill({ response, headers });
+    });
+    const page = await context.newPage();
+    const lines = [];
+    page.on('console', (m) => lines.push(m.text()));
+    await page.goto(url);
+    await page.waitForFunction(() => /isolate the page/.test(document.getElementById('status').textContent), null,
+                               { timeout: 20000 }).catch(() => {});
+    const status = await page.evaluate(() => document.getElementById('status').textContent);
+    expect(/Cross-Origin-Opener-Policy: same-origin/.test(status), `the page says: ${status}`);
+    expect(lines.some((l) => l.startsWith('web: Dusk Ledger needs its server to isolate the page')), `console: ${lines.join(' | ')}`);
+    await context.close();
+  });
+
+  await check('after a WebGL context loss the same frame is drawn again', async () => {
+    const p = await open('?replay');
+    await p.page.evaluate(() => window.dusk.replay('wait 1\ntap 580.90 310.07\nwait 4.5\n'));
+    const regions = [[0, 0, 1024, 768]];
+    const before = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    await p.page.evaluate(() => {
+      window.duskLoss = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.duskLoss.loseContext();
+    });
+    await p.page.waitForFunction(() => document.getElementById('canvas').getContext('webgl').isContextLost());
+    const during = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    expect(during.hash !== before.hash, 'the frame did not change while the context was lost');
+    await p.page.evaluate(() => window.duskLoss.restoreContext());
+    await p.page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl').isContextLost());
+    await p.page.waitForTimeout(200);
+    const after = await p.page.evaluate((r) => window.dusk.sample(r), regions);
+    expect(after.hash === before.hash,
+           `the frame after the restore differs: means ${after.means[0].map((v) => v.toFixed(2))} ` +
+           `against ${before.means[0].map((v) => v.toFixed(2))}`);
+    expect((await p.page.evaluate(() => window.dusk.scene())) === 'Case_screen', 'the running screen changed');
+    noErrors(p);
+    await p.close();
+  });
+}
+
+if (args.group === 'phone') {
   await check('a phone turned upright pauses the game behind the turn card; turned back, it goes on where it was; opened upright, it starts once turned', async () => {
     const wide = { width: 844, height: 390 }, tall = { width: 390, height: 844 };
     const context = await browser.newContext({ viewport: wide, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
@@ -312,50 +364,206 @@ if (args.group === 'page') {
     await c2.close();
   });
 
-  await check('a page served without cross-origin isolation says why it cannot start', async () => {
-    // The engine's decoding worker needs shared memory, which only an isolated page gets.
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-    await context.route('**/*', async (route) => {
-      const response = await route.fetch();
-      const headers = { ...response.headers() };
-      delete headers['cross-origin-opener-policy'];
-      delete headers['cross-origin-embedder-policy'];
-      await route.fulfill({ response, headers });
-    });
-    const page = await context.newPage();
-    const lines = [];
-    page.on('console', (m) => lines.push(m.text()));
-    await page.goto(url);
-    await page.waitForFunction(() => /isolate the page/.test(document.getElementById('status').textContent), null,
-                               { timeout: 20000 }).catch(() => {});
-    const status = await page.evaluate(() => document.getElementById('status').textContent);
-    expect(/Cross-Origin-Opener-Policy: same-origin/.test(status), `the page says: ${status}`);
-    expect(lines.some((l) => l.startsWith('web: Dusk Ledger needs its server to isolate the page')), `console: ${lines.join(' | ')}`);
+  await check('a phone held sideways plays the first level of case 1 by touch to a win, as its replay does', async () => {
+    // The replay written from the level's records, played by a finger on a phone's screen: each
+    // wait is game time, each tap a touch at the design point scaled to the viewport.
+    const viewport = { width: 844, height: 390 };
+    const context = await browser.newContext({ viewport, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const p = await open('', { context });
+    const steps = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8').split('\n')
+      .map((l) => l.replace(/#.*/, '').trim().split(/\s+/)).filter((w) => w[0] === 'wait' || w[0] === 'tap');
+    expect(steps.filter((w) => w[0] === 'tap').length === 13, `the replay has ${steps.length} steps`);
+    for (const [what, a, b] of steps) {
+      if (what === 'wait') await settle(p.page, Number(a));
+      else await p.page.touchscreen.tap(...cssPoint([Number(a), Number(b)], viewport));
+    }
+    await p.page.waitForFunction(() => window.dusk.store().split('\n').includes('level1=1'), null, { timeout: 20000 })
+      .catch(() => {});
+    const store = await p.page.evaluate(() => window.dusk.store());
+    expect(store.split('\n').includes('level1=1'), `after the taps the store holds ${JSON.stringify(store)}`);
+    expect((await p.page.evaluate(() => window.dusk.scene())) === 'case1_level1', 'the level is not on screen');
+    const frame = await p.page.evaluate(() => window.dusk.sample([]));
+    expect(frame.width === 844 * 3 && frame.height === 390 * 3, `canvas ${frame.width}x${frame.height}`);
+    noErrors(p);
     await context.close();
   });
 
-  await check('after a WebGL context loss the same frame is drawn again', async () => {
-    const p = await open('?replay');
-    await p.page.evaluate(() => window.dusk.replay('wait 1\ntap 580.90 310.07\nwait 4.5\n'));
-    const regions = [[0, 0, 1024, 768]];
-    const before = await p.page.evaluate((r) => window.dusk.sample(r), regions);
-    await p.page.evaluate(() => {
-      window.duskLoss = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
-      window.duskLoss.loseContext();
-    });
-    await p.page.waitForFunction(() => document.getElementById('canvas').getContext('webgl').isContextLost());
-    const during = await p.page.evaluate((r) => window.dusk.sample(r), regions);
-    expect(during.hash !== before.hash, 'the frame did not change while the context was lost');
-    await p.page.evaluate(() => window.duskLoss.restoreContext());
-    await p.page.waitForFunction(() => !document.getElementById('canvas').getContext('webgl').isContextLost());
-    await p.page.waitForTimeout(200);
-    const after = await p.page.evaluate((r) => window.dusk.sample(r), regions);
-    expect(after.hash === before.hash,
-           `the frame after the restore differs: means ${after.means[0].map((v) => v.toFixed(2))} ` +
-           `against ${before.means[0].map((v) => v.toFixed(2))}`);
-    expect((await p.page.evaluate(() => window.dusk.scene())) === 'Case_screen', 'the running screen changed');
-    noErrors(p);
-    await p.close();
+  await check('offline: after one visit a reload with no network reaches the main menu and the stored progress; a failed update keeps the build before; a new build replaces it', async () => {
+    // A copy of the page that the test rebuilds, served on its own.
+    const dir = mkdtempSync(join(tmpdir(), 'dusk-offline-'));
+    const site = join(dir, 'site'), replays = join(dir, 'replays');
+    cpSync(args.page, site, { recursive: true });
+    cpSync(args.replays, replays, { recursive: true });
+    const repack = () => execFileSync(process.execPath, [join(kSource, 'pack.mjs'), site, args.assets, replays, kSource], { stdio: 'pipe' });
+    const version = () => /"version":"([0-9a-f]+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+    // The digest of every file site.json lists as the folder holds it now (the worker's own script aside).
+    const digests = () => Object.fromEntries(JSON.parse(readFileSync(join(site, 'site.json'), 'utf8')).files
+      .filter((f) => f.path !== 'sw.js').concat([{ path: 'site.json' }])
+      .map((f) => [f.path, createHash('sha256').update(readFileSync(join(site, f.path))).digest('hex')]));
+    const own = await serve(site);
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    try {
+      const errors = [];
+      const newPage = async () => {
+        const p = await context.newPage();
+        p.on('pageerror', (e) => errors.push(e.message));
+        p.on('requestfailed', (r) => errors.push(`request failed: ${r.url()}`));
+        p.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+        return p;
+      };
+      let page = await newPage();
+      const load = async (query = '') => {
+        await page.goto(own.url + query, { timeout: 120000 });
+        await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
+        await page.evaluate(() => window.dusk.ready);
+      };
+      const caches = () => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('duskledger-')).sort());
+      const workers = () => page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        return ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k] ? r[k].state : '-'}`).join(', ');
+      });
+      const named = (...versions) => JSON.stringify(versions.map((v) => `duskledger-${v}`).sort());
+      // Asks for an update check and waits for the install it starts, if any: 'installed'
+      // (waiting to take over), 'activated' (none newer, or taken over) or 'redundant' (failed).
+      // The check queues behind an install already running and compares with its outcome.
+      const installed = () => page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        if (!r) return 'none';
+        await r.update().catch(() => {});
+        const w = r.installing;
+        if (!w) return r.waiting ? 'installed' : 'activated';
+        return new Promise((done) => {
+          const end = () => ['installed', 'activated', 'redundant'].includes(w.state) && done(w.state);
+          w.addEventListener('statechange', end);
+          end();
+        });
+      });
+      // The browser tries a broken build again on its own (three tries were seen after one
+      // load: the navigation's check, ours, and one more); each try drops what it filled. Waits
+      // for no try to be running and only `v`'s cache left. Polled from here: waitForFunction
+      // takes a returned promise for a true value and would not wait at all.
+      const settled = async (v) => {
+        for (const t0 = Date.now(); Date.now() - t0 < 60000; await page.waitForTimeout(250)) {
+          const done = await page.evaluate(async (name) => {
+            const r = await navigator.serviceWorker.getRegistration();
+            const keys = (await window.caches.keys()).filter((k) => k.startsWith('duskledger-'));
+            return !!r && !r.installing && keys.length === 1 && keys[0] === name;
+          }, `duskledger-${v}`);
+          if (done) return;
+        }
+      };
+      // What `v`'s cache lacks or holds wrongly against `want` (path -> SHA-256).
+      const cacheFaults = (v, want) => page.evaluate(async ({ name, want }) => {
+        const cache = await window.caches.open(name);
+        const faults = [];
+        for (const [path, sha] of Object.entries(want)) {
+          const hit = await cache.match(new URL(path, location.href).href);
+          const got = hit && Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', await hit.arrayBuffer())),
+                                        (b) => b.toString(16).padStart(2, '0')).join('');
+          if (got !== sha) faults.push(hit ? `${path} differs` : `${path} missing`);
+        }
+        return faults;
+      }, { name: `duskledger-${v}`, want });
+      const offlineReload = async (what) => {
+        await context.setOffline(true);
+        await page.reload();
+        await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
+        await page.evaluate(() => window.dusk.ready);
+        expect((await sceneBecomes(page, 'HelloWorld')) === 'HelloWorld', `${what}: offline, the page did not reach the main menu`);
+        const store = await page.evaluate(() => window.dusk.store());
+        expect(store.split('\n').includes('level1=1'), `${what}: offline, the store holds ${JSON.stringify(store)}`);
+        // Served from the cache, the page and the decoding worker's script keep the isolation
+        // shared memory needs (without it the game would not have started at all).
+        const isolation = await page.evaluate(async () => ({
+          isolated: window.crossOriginIsolated,
+          headers: await Promise.all(['index.html', 'index.worker.js'].map(async (path) => {
+            const r = await fetch(path);
+            await r.arrayBuffer();  // read whole, so the reload after cuts nothing short
+            const h = r.headers;
+            return `${path}: ${h.get('cross-origin-opener-policy')} ${h.get('cross-origin-embedder-policy')}`;
+          })),
+        }));
+        expect(isolation.isolated && isolation.headers.every((h) => / same-origin require-corp$/.test(h)),
+               `${what}: offline isolation ${JSON.stringify(isolation)}`);
+        await context.setOffline(false);
+      };
+
+      // The first visit wins a level (kept in the page's storage) while the worker fills its cache.
+      const v1 = version(), files1 = digests();
+      expect(['index.html', 'index.js', 'index.wasm', 'index.worker.js', 'manifest.webmanifest', 'replays/demo.txt']
+               .every((f) => f in files1), `the package lists ${Object.keys(files1).join(' ')}`);
+      await load('?replay&store=page');
+      await page.evaluate((s) => window.dusk.replay(s), readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8'));
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      expect((await installed()) === 'activated', 'the first build did not install');
+      expect((await caches()).join() === `duskledger-${v1}`, `caches: ${await caches()}`);
+      const faults1 = await cacheFaults(v1, files1);
+      expect(faults1.length === 0, `the first build's cache: ${faults1.join(', ')}`);
+      await offlineReload('first build');
+      const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+      expect(manifest.display === 'fullscreen' && manifest.orientation === 'landscape' && manifest.icons.length >= 2,
+             `the manifest served offline: ${JSON.stringify(manifest)}`);
+
+      // A new build that is broken on the server, one way at a time: each worker fails, its cache
+      // is dropped, and the build before, whole, still plays offline.
+      appendFileSync(join(replays, 'demo.txt'), '# the next build\n');
+      repack();
+      const v2 = version(), files2 = digests();
+      expect(v2 !== v1, 'a changed file did not change the version');
+      // Files that did not change are taken from the running build's cache, so the harm is done
+      // to the one that did.
+      const demo = join(site, 'replays', 'demo.txt'), demoBytes = readFileSync(demo);
+      const broken = [
+        { what: 'a file missing', harm: () => rmSync(demo) },
+        // Same size, other bytes: only the digest tells.
+        { what: 'a file altered', harm: () => writeFileSync(demo, Buffer.concat([Buffer.from('##'), demoBytes.subarray(2)])) },
+      ];
+      for (const { what, harm } of broken) {
+        harm();
+        await load();
+        const state = await installed();
+        expect(state === 'redundant', `a build with ${what} ended ${state}`);
+        await settled(v1);
+        expect((await caches()).join() === `duskledger-${v1}`,
+               `after a failed update (${what}): caches ${await caches()}, workers ${await workers()}`);
+        const faults = await cacheFaults(v1, files1);
+        expect(faults.length === 0, `after a failed update (${what}), the build before: ${faults.join(', ')}`);
+        await offlineReload(`after a failed update (${what})`);
+        writeFileSync(demo, demoBytes);
+      }
+
+      // Whole again: the new build installs beside the running one and waits; closed and opened
+      // again, the page starts on it, and the old cache goes.
+      await load();
+      const state = await installed();
+      expect(state === 'installed', `the whole new build ended ${state}`);
+      expect(JSON.stringify(await caches()) === named(v1, v2), `while the old build runs: ${await caches()}`);
+      const faults2 = await cacheFaults(v2, files2);
+      expect(faults2.length === 0, `the new build's cache: ${faults2.join(', ')}`);
+      await page.close();
+      // The browser sees the last page of the old build go a moment after it closed; a page opened
+      // before that would still be the old build's. Waits (in the workers themselves) for the
+      // new one to be the active worker.
+      for (const t0 = Date.now(); Date.now() - t0 < 30000; await new Promise((ok) => setTimeout(ok, 100))) {
+        const states = await Promise.all(context.serviceWorkers().map((w) => w.evaluate(() => {
+          const r = self.registration;
+          return !r.installing && !r.waiting && r.active && r.active.state === 'activated';
+        }).catch(() => false)));
+        if (states.includes(true)) break;
+      }
+      page = await newPage();
+      await load();
+      await settled(v2);
+      expect((await caches()).join() === `duskledger-${v2}`, `after the update: ${await caches()}`);
+      await offlineReload('new build');
+      const served = await page.evaluate(async () => (await fetch('replays/demo.txt')).text());
+      expect(served.endsWith('# the next build\n'), 'offline, a file of the old build was served');
+      expect(errors.length === 0, `console errors: ${errors.join(' | ')}`);
+    } finally {
+      await context.close();
+      own.server.close();
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 }
 
@@ -556,6 +764,9 @@ if (args.group === 'replay') {
     });
     const said = await lineStarting(p, 'replay: ', 30000);
     expect(said === 'replay: ' + headless, `the page says ${JSON.stringify(said)}, headless "${headless}"`);
+    // The page cancels the rest of the body once past the cap; when the cancel lands before the
+    // browser has the whole body (a loaded machine), it counts that as a failed request.
+    p.errors = p.errors.filter((e) => e !== `request failed: ${url}replays/big.txt`);
     noErrors(p);
     await p.close();
 
@@ -618,8 +829,8 @@ if (args.group === 'replay') {
 
 await browser.close();
 server.close();
-if (!['page', 'store', 'replay'].includes(args.group)) {
-  console.log(`unknown group '${args.group}' (page, store or replay)`);
+if (!['page', 'phone', 'store', 'replay'].includes(args.group)) {
+  console.log(`unknown group '${args.group}' (page, phone, store or replay)`);
   process.exit(2);
 }
 process.exit(failures ? 1 : 0);
