@@ -17,6 +17,7 @@ if(TARGET SDL2::SDL2 AND TARGET dusk_gles2 AND (TARGET SDL2_mixer::SDL2_mixer OR
     ${CMAKE_CURRENT_LIST_DIR}/input_mapper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory_report.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frame_report.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/report_fd.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sdl_audio.cpp)
   if(TARGET SDL2_mixer::SDL2_mixer)

@@ -7,19 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "hosts/desktop/report_fd.h"
+
 namespace dusk::desktop {
 
-MemoryReport::MemoryReport() {
-  const char* v = std::getenv("DUSK_MEMORY_FD");
-  if (!v || !*v) return;
-  char* end = nullptr;
-  const long fd = std::strtol(v, &end, 10);
-  if (*end == '\0' && fd > 2 && fd < 1024 && fcntl(static_cast<int>(fd), F_GETFD) != -1) {
-    fd_ = static_cast<int>(fd);
-  } else {
-    std::fprintf(stderr, "duskledger: DUSK_MEMORY_FD=%s is no open file descriptor above 2; no memory report\n", v);
-  }
-}
+MemoryReport::MemoryReport() : fd_(report_fd_from_environment("DUSK_MEMORY_FD", "memory")) {}
 
 Resident resident_kb() {
   Resident r;
