@@ -50,9 +50,10 @@ for (const name of readdirSync(assets)) {
   }
 }
 
-// Read by the engine the moment it asks (fonts, particle lists, the indexes): present before
-// the game starts. Images and sounds may follow while a screen is open.
-const atStart = (name) => !/\.(png|mp3)$/.test(name);
+// Read by the engine the moment it asks (fonts, particle lists, the indexes, and a loose file
+// that replaces a packed image, which the engine looks for when it lays the image out):
+// present before the game starts. Images and sounds come while the game runs.
+const atStart = (name) => !/\.(png|mp3)$/.test(name) || framed.has(name);
 
 // Files are copied only when they changed, so their dates (the dev server's validators) stay.
 function place(from, to) {

@@ -60,6 +60,9 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   // As on the phone: screens open without waiting for their images, which the engine's
   // worker (a Web Worker here) decodes, and recently used ones stay within a budget.
   session_->director().textures().set_decoding_thread(true);
+  // Most images reach the page after the first screen: a screen waits for its own, not the
+  // game for all of them.
+  session_->director().textures().set_file_arrivals(&files_);
   session_->director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
   session_->director().textures().set_upload_budget_kib(options_.upload_budget_kib);
   // In WebGL glGetError waits for the GPU process: 30-40 ms on a sampled frame here, the
@@ -226,6 +229,12 @@ std::string WebHost::store_text() {
 
 long WebHost::images_waiting() const {
   return static_cast<long>(session_->director().textures().decoding_count());
+}
+
+void WebHost::file_arrived(const std::string& file) { session_->director().textures().file_arrived(file); }
+
+void WebHost::file_failed(const std::string& file, const std::string& why) {
+  session_->director().textures().file_failed(file, why);
 }
 
 void WebHost::set_upload_budget_kib(std::size_t kib) {

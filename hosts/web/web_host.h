@@ -85,6 +85,9 @@ class WebHost final : public kit::ReplayHost {
   long openings() const { return openings_; }
   // Images of the screens shown whose pixels have not all reached WebGL yet.
   long images_waiting() const;
+  // The page has put an asset file in place, or cannot get it (`why`).
+  void file_arrived(const std::string& file);
+  void file_failed(const std::string& file, const std::string& why);
   // For measuring: how many decoded KiB go to WebGL a frame (0: every image at once).
   void set_upload_budget_kib(std::size_t kib);
   double game_time() const { return static_cast<double>(frame_count_) * kit::GameSession::kFrame; }
@@ -104,6 +107,7 @@ class WebHost final : public kit::ReplayHost {
   ConsoleLog console_;
   gles2::Gles2Renderer renderer_;
   WebAudio web_audio_;
+  PageFiles files_;
   std::unique_ptr<SettingsStore> store_;
   WebHostBridge bridge_;
   Mt19937Random random_;

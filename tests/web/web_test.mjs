@@ -1,6 +1,6 @@
 // The browser build in Debian's headless Chromium, driven through playwright-core. Four
 // groups, each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden
-// page, a server without isolation, WebGL context loss), `phone` (an emulated phone: turned
+// page, a server without isolation, WebGL context loss, files that come with their screen), `phone` (an emulated phone: turned
 // upright and back, offline play and updates of the offline copy, a level won by touch),
 // `store` (progress kept over a reload, two tabs saving side by side, damaged stored values)
 // and `replay` (the playthrough's trace in the page equals the headless one, host lines aside;
@@ -297,7 +297,68 @@ if (args.group === 'page') {
     noErrors(p);
     await p.close();
   });
+
+  await check('a screen\'s files come with it: the first screen before the cover goes, the rest after; a level whose files are late or missing still plays', async () => {
+    // Case 1's objects live on atlas-1.png and the level's background in its own file: both
+    // are held back until the level is open; then the page comes and the background is a 404.
+    let release;
+    const held = new Promise((r) => { release = r; });
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' });
+    await context.route('**/assets/atlas-1.png', async (route) => { await held; await route.continue(); });
+    await context.route('**/assets/case-1-level-1-bg.png', async (route) => {
+      await held;
+      await route.fulfill({ status: 404, body: 'gone' });
+    });
+    const p = await open('', { context });
+    const site = JSON.parse(readFileSync(join(args.page, 'site.json'), 'utf8'));
+    const assets = site.files.filter((f) => f.path.startsWith('assets/'));
+    const before = await p.page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => /\/assets\//.test(e.name)).map((e) => decodeURIComponent(new URL(e.name).pathname).replace(/^\//, '')));
+    const bytesBefore = assets.filter((f) => before.includes(f.path)).reduce((n, f) => n + f.bytes, 0);
+    const all = assets.reduce((n, f) => n + f.bytes, 0);
+    expect(before.includes('assets/atlas-0.png') && before.includes('assets/LiberationSans-Regular.ttf'),
+           `the menu came without its page or font: ${before.join(' ')}`);
+    expect(!before.some((f) => /case-\d-level-\d-bg\.png$/.test(f)), `a level's background came before the menu: ${before.join(' ')}`);
+    expect(bytesBefore < all / 2, `${bytesBefore} of ${all} asset bytes came before the menu`);
+    // Everything else follows on its own; only the two held files stay out.
+    await p.page.waitForFunction(() => { const f = window.dusk.files(); return f.waiting === 0 && f.fetching === 2; }, null,
+                                 { timeout: 60000 }).catch(() => {});
+    const after = await p.page.evaluate(() => window.dusk.files());
+    expect(after.waiting === 0 && after.fetching === 2 && after.failed === 0 && !after.all_in, `files after the menu: ${JSON.stringify(after)}`);
+
+    const steps = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8').split('\n')
+      .map((l) => l.replace(/#.*/, '').trim().split(/\s+/)).filter((w) => w[0] === 'wait' || w[0] === 'tap');
+    const play = async (from, to) => {
+      for (const [what, a, b] of steps.slice(from, to)) {
+        if (what === 'wait') await settle(p.page, Number(a));
+        else await p.page.mouse.click(...cssPoint([Number(a), Number(b)], { width: 1024, height: 768 }));
+      }
+    };
+    await play(0, 7);  // play, case 1, level 1, and the level's first moments
+    expect((await p.page.evaluate(() => window.dusk.scene())) === 'case1_level1', 'the level did not open');
+    const waiting = await p.page.evaluate(() => window.dusk.files().images_waiting);
+    expect(waiting >= 2, `${waiting} images waited for the two held files`);
+    expect(!p.lines.some((l) => l.startsWith('image:')), `an image was given up on before its file came: ${p.lines.join(' | ')}`);
+    const beforeRelease = await p.page.evaluate(() => window.dusk.sample([]).hash);
+    release();
+    await p.page.waitForFunction(() => window.dusk.files().images_waiting === 0 && window.dusk.files().all_in, null,
+                                 { timeout: 30000 }).catch(() => {});
+    expect((await p.page.evaluate(() => window.dusk.files().images_waiting)) === 0, 'the held files never drew');
+    expect((await p.page.evaluate(() => window.dusk.sample([]).hash)) !== beforeRelease, 'the frame did not change when the page came');
+    const missing = p.lines.filter((l) => l.includes('case-1-level-1-bg.png'));
+    expect(missing.join(' | ') === 'web: cannot fetch assets/case-1-level-1-bg.png (404) | ' +
+           'image: cannot load "case-1-level-1-bg.png" (cannot fetch assets/case-1-level-1-bg.png (404)); drawing a 1024x768 placeholder',
+           `the missing background: ${missing.join(' | ')}`);
+    await play(7);  // the ten objects, found where the records put them
+    await p.page.waitForFunction(() => window.dusk.store().split('\n').includes('level1=1'), null, { timeout: 20000 }).catch(() => {});
+    expect((await p.page.evaluate(() => window.dusk.store())).split('\n').includes('level1=1'), 'the level was not won');
+    // The browser reports the 404 as a console error of its own; nothing else may be one.
+    p.errors = p.errors.filter((e) => !/status of 404/.test(e));
+    noErrors(p);
+    await context.close();
+  });
 }
+
 
 if (args.group === 'phone') {
   await check('a phone turned upright pauses the game behind the turn card; turned back, it goes on where it was; opened upright, it starts once turned', async () => {
