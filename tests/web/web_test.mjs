@@ -473,10 +473,13 @@ if (args.group === 'phone') {
         return p;
       };
       let page = await newPage();
+      // A whole visit: the other screens' files, which come after the menu, are in as well (a
+      // reload while they come would cut their fetches short).
       const load = async (query = '') => {
         await page.goto(own.url + query, { timeout: 120000 });
         await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
         await page.evaluate(() => window.dusk.ready);
+        await page.waitForFunction(() => window.dusk.files().all_in, null, { timeout: 60000 });
       };
       const caches = () => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('duskledger-')).sort());
       const workers = () => page.evaluate(async () => {
@@ -530,6 +533,7 @@ if (args.group === 'phone') {
         await page.reload();
         await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
         await page.evaluate(() => window.dusk.ready);
+        await page.waitForFunction(() => window.dusk.files().all_in, null, { timeout: 60000 });
         expect((await sceneBecomes(page, 'HelloWorld')) === 'HelloWorld', `${what}: offline, the page did not reach the main menu`);
         const store = await page.evaluate(() => window.dusk.store());
         expect(store.split('\n').includes('level1=1'), `${what}: offline, the store holds ${JSON.stringify(store)}`);
