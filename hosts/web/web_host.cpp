@@ -64,7 +64,9 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   // game for all of them.
   session_->director().textures().set_file_arrivals(&files_);
   session_->director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
-  session_->director().textures().set_upload_budget_kib(options_.upload_budget_kib);
+  // Until the loading cover goes (set_covered) no frame of the game is seen: images go to
+  // WebGL as they come, so the first screen is whole sooner.
+  session_->director().textures().set_upload_budget_kib(0);
   // In WebGL glGetError waits for the GPU process: 30-40 ms on a sampled frame here, the
   // worst frame of a whole playthrough. A release page asks only where no frame is watched:
   // when the page is hidden and when a replay is over. A debug build still asks every frame.
@@ -237,9 +239,14 @@ void WebHost::file_failed(const std::string& file, const std::string& why) {
   session_->director().textures().file_failed(file, why);
 }
 
+void WebHost::set_covered(bool covered) {
+  covered_ = covered;
+  session_->director().textures().set_upload_budget_kib(covered ? 0 : options_.upload_budget_kib);
+}
+
 void WebHost::set_upload_budget_kib(std::size_t kib) {
   options_.upload_budget_kib = kib;
-  session_->director().textures().set_upload_budget_kib(kib);
+  if (!covered_) session_->director().textures().set_upload_budget_kib(kib);
 }
 
 std::string WebHost::scene_name() const {

@@ -88,6 +88,9 @@ class WebHost final : public kit::ReplayHost {
   // The page has put an asset file in place, or cannot get it (`why`).
   void file_arrived(const std::string& file);
   void file_failed(const std::string& file, const std::string& why);
+  // The page's loading cover is up (from the start) or gone: while it is up no frame is seen,
+  // so uploads have no budget a frame.
+  void set_covered(bool covered);
   // For measuring: how many decoded KiB go to WebGL a frame (0: every image at once).
   void set_upload_budget_kib(std::size_t kib);
   double game_time() const { return static_cast<double>(frame_count_) * kit::GameSession::kFrame; }
@@ -123,7 +126,8 @@ class WebHost final : public kit::ReplayHost {
   double pending_ = 0;
   FrameStats stats_;
   long openings_ = 0;
-  bool replay_checked_ = false;  // GL was asked for errors once the script was over
+  bool replay_checked_ = false;
+  bool covered_ = true;  // GL was asked for errors once the script was over
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -102,6 +102,9 @@ EMSCRIPTEN_KEEPALIVE void dusk_web_file_arrived(const char* name) {
 EMSCRIPTEN_KEEPALIVE void dusk_web_file_failed(const char* name, const char* why) {
   if (g_host && name) g_host->file_failed(name, why ? why : "");
 }
+EMSCRIPTEN_KEEPALIVE void dusk_web_uncovered() {
+  if (g_host) g_host->set_covered(false);
+}
 EMSCRIPTEN_KEEPALIVE void dusk_web_set_upload_budget(int kib) {
   if (g_host && kib >= 0) g_host->set_upload_budget_kib(static_cast<std::size_t>(kib));
 }

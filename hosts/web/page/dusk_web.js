@@ -523,6 +523,7 @@ Module.onRuntimeInitialized = function () {
     // The cover goes once the first screen is drawn whole; then the other screens' files come.
     if (_dusk_web_frame(now) && readyResolve && _dusk_web_images_waiting() === 0) {
       loading.className = 'gone';
+      _dusk_web_uncovered();
       readyResolve();
       readyResolve = null;
       Module.duskFiles.fetchRest();
