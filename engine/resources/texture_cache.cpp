@@ -513,6 +513,30 @@ void TextureCache::file_failed(const std::string& file, const std::string& why) 
   }
 }
 
+std::size_t TextureCache::files_awaited_in_use() const {
+  // Held by something besides the cache: a sprite, a label on the page, a frame in use.
+  const auto in_use = [this](const TexturePtr& tex) {
+    if (std::find(pages_.begin(), pages_.end(), tex) == pages_.end()) {
+      const auto it = named_.find(tex->file);
+      const long cached = it != named_.end() && it->second == tex ? 1 : 0;
+      return tex.use_count() - 1 - cached > 0;  // beyond this copy and the cache's
+    }
+    for (const auto& [name, frame] : named_)
+      if (frame->page == tex && frame.use_count() > 1) return true;
+    for (const auto& weak : generated_)
+      if (const TexturePtr label = weak.lock(); label && label->page == tex) return true;
+    return false;
+  };
+  std::size_t files = 0;
+  for (const auto& [file, waiting] : awaiting_) {
+    files += std::any_of(waiting.begin(), waiting.end(), [&](const std::weak_ptr<Texture>& weak) {
+      const TexturePtr tex = weak.lock();
+      return tex && in_use(tex);
+    });
+  }
+  return files;
+}
+
 std::size_t TextureCache::decoding_count() const {
   std::size_t n = decoding_.size() + strips_.size();
   for (const auto& [file, waiting] : awaiting_)

@@ -103,6 +103,9 @@ class TextureCache {
   // The host cannot get `file`: images waiting for it are drawn as placeholders (a page's
   // frames load as loose files), logged as any file that cannot be loaded.
   void file_failed(const std::string& file, const std::string& why);
+  // How many files on their way an image a scene holds waits for (an image only the cache
+  // keeps does not count). A host may hold the game while a screen waits for its files.
+  std::size_t files_awaited_in_use() const;
 
   std::size_t cached_count() const { return named_.size(); }
   // Decoded bytes of every cached or live named image and page.

@@ -131,6 +131,13 @@ bool WebHost::animation_frame(double now_ms) {
     session_->director().draw_frame();
     return true;
   }
+  if (waiting_for_files()) {
+    // A screen is not played before its files are in: a search would start with its objects
+    // on a bare floor and its clock running. The page covers it meanwhile; the wait is not
+    // caught up afterwards.
+    last_ms_ = -1;
+    return false;
+  }
   if (last_ms_ < 0) last_ms_ = now_ms - kFrame * 1000.0;
   pending_ = std::min(pending_ + (now_ms - last_ms_) / 1000.0, kMaxCatchUpFrames * kFrame);
   last_ms_ = now_ms;
@@ -231,6 +238,10 @@ std::string WebHost::store_text() {
 
 long WebHost::images_waiting() const {
   return static_cast<long>(session_->director().textures().decoding_count());
+}
+
+bool WebHost::waiting_for_files() const {
+  return !options_.replay && session_->director().textures().files_awaited_in_use() > 0;
 }
 
 void WebHost::file_arrived(const std::string& file) { session_->director().textures().file_arrived(file); }

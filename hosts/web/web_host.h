@@ -85,6 +85,9 @@ class WebHost final : public kit::ReplayHost {
   long openings() const { return openings_; }
   // Images of the screens shown whose pixels have not all reached WebGL yet.
   long images_waiting() const;
+  // A screen on show waits for files the page is still fetching: the game is held (play
+  // pages only; a replay page has every file before it starts).
+  bool waiting_for_files() const;
   // The page has put an asset file in place, or cannot get it (`why`).
   void file_arrived(const std::string& file);
   void file_failed(const std::string& file, const std::string& why);

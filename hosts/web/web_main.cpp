@@ -102,6 +102,7 @@ EMSCRIPTEN_KEEPALIVE void dusk_web_file_arrived(const char* name) {
 EMSCRIPTEN_KEEPALIVE void dusk_web_file_failed(const char* name, const char* why) {
   if (g_host && name) g_host->file_failed(name, why ? why : "");
 }
+EMSCRIPTEN_KEEPALIVE int dusk_web_waiting_for_files() { return g_host && g_host->waiting_for_files() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void dusk_web_uncovered() {
   if (g_host) g_host->set_covered(false);
 }

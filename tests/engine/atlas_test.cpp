@@ -489,6 +489,25 @@ TEST(FilesArriving, WhatComesWrongOrFailsFallsBackAsADamagedFileDoes) {
   EXPECT_EQ(w.world.log.count_containing("atlas: cannot decode page \"atlas-0.png\" (cannot fetch"), 1);
 }
 
+TEST(FilesArriving, AScreenWaitsOnlyForFilesOfImagesItHolds) {
+  LateWorld w;
+  TexturePtr late = w.cache.get("late.png");
+  TexturePtr f1 = w.cache.get("f1.png");
+  TexturePtr f2 = w.cache.get("f2.png");
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 2u);
+  late.reset();  // kept by the cache alone
+  f1.reset();
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 1u) << "f2 still holds the page";
+  f2.reset();
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 0u);
+  // Text drawn into the page's spare area holds it too.
+  TexturePtr text = w.cache.create_generated(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 0xff));
+  ASSERT_NE(text->page, nullptr);
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 1u);
+  w.arrive("atlas-0.png", 128, 128, 0x20c040ff);
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 0u);
+}
+
 TEST(FilesArriving, AnImageLetGoOrAContextLostWhileItsFileIsOnItsWay) {
   LateWorld w;
   // Let go before it came: the file still arrives, and nothing is decoded for it.

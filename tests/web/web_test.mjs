@@ -298,15 +298,16 @@ if (args.group === 'page') {
     await p.close();
   });
 
-  await check('a screen\'s files come with it: the first screen before the cover goes, the rest after; a level whose files are late or missing still plays', async () => {
-    // Case 1's objects live on atlas-1.png and the level's background in its own file: both
-    // are held back until the level is open; then the page comes and the background is a 404.
-    let release;
-    const held = new Promise((r) => { release = r; });
+  await check('a screen\'s files come with it: the first screen before the cover goes, the rest after; a screen opened before its files waits for them, covered, and plays when they come (or do not)', async () => {
+    // Case 1's level cards and objects live on atlas-1.png, held back until case 1's screen
+    // waits for it; level 1's background, its own file, is held until the level waits for it,
+    // and then is a 404.
+    const gate = () => { let open; const shut = new Promise((r) => { open = r; }); return { shut, open }; };
+    const atlas = gate(), background = gate();
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' });
-    await context.route('**/assets/atlas-1.png', async (route) => { await held; await route.continue(); });
+    await context.route('**/assets/atlas-1.png', async (route) => { await atlas.shut; await route.continue(); });
     await context.route('**/assets/case-1-level-1-bg.png', async (route) => {
-      await held;
+      await background.shut;
       await route.fulfill({ status: 404, body: 'gone' });
     });
     const p = await open('', { context });
@@ -320,11 +321,10 @@ if (args.group === 'page') {
            `the menu came without its page or font: ${before.join(' ')}`);
     expect(!before.some((f) => /case-\d-level-\d-bg\.png$/.test(f)), `a level's background came before the menu: ${before.join(' ')}`);
     expect(bytesBefore < all / 2, `${bytesBefore} of ${all} asset bytes came before the menu`);
-    // Everything else follows on its own; only the two held files stay out.
-    await p.page.waitForFunction(() => { const f = window.dusk.files(); return f.waiting === 0 && f.fetching === 2; }, null,
-                                 { timeout: 60000 }).catch(() => {});
+    // The rest follows on its own, one file at a time, case 1's page (held) first of the cases'.
+    await p.page.waitForFunction(() => window.dusk.files().fetching >= 1, null, { timeout: 60000 }).catch(() => {});
     const after = await p.page.evaluate(() => window.dusk.files());
-    expect(after.waiting === 0 && after.fetching === 2 && after.failed === 0 && !after.all_in, `files after the menu: ${JSON.stringify(after)}`);
+    expect(after.fetching >= 1 && after.failed === 0 && !after.all_in, `files after the menu: ${JSON.stringify(after)}`);
 
     const steps = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8').split('\n')
       .map((l) => l.replace(/#.*/, '').trim().split(/\s+/)).filter((w) => w[0] === 'wait' || w[0] === 'tap');
@@ -334,22 +334,38 @@ if (args.group === 'page') {
         else await p.page.mouse.click(...cssPoint([Number(a), Number(b)], { width: 1024, height: 768 }));
       }
     };
-    await play(0, 7);  // play, case 1, level 1, and the level's first moments
-    expect((await p.page.evaluate(() => window.dusk.scene())) === 'case1_level1', 'the level did not open');
-    const waiting = await p.page.evaluate(() => window.dusk.files().images_waiting);
-    expect(waiting >= 2, `${waiting} images waited for the two held files`);
-    expect(!p.lines.some((l) => l.startsWith('image:')), `an image was given up on before its file came: ${p.lines.join(' | ')}`);
-    const beforeRelease = await p.page.evaluate(() => window.dusk.sample([]).hash);
-    release();
-    await p.page.waitForFunction(() => window.dusk.files().images_waiting === 0 && window.dusk.files().all_in, null,
-                                 { timeout: 30000 }).catch(() => {});
-    expect((await p.page.evaluate(() => window.dusk.files().images_waiting)) === 0, 'the held files never drew');
-    expect((await p.page.evaluate(() => window.dusk.sample([]).hash)) !== beforeRelease, 'the frame did not change when the page came');
+    // A screen waiting for a file: no game time passes, no tap reaches it, and soon a cover
+    // says why; once the file is in (or given up on), it plays on.
+    const waitsFor = async (what, gateOf) => {
+      await p.page.waitForFunction(() => window.dusk.files().held, null, { timeout: 10000 }).catch(() => {});
+      const wait = await p.page.evaluate(() => window.dusk.files());
+      expect(wait.held && wait.images_waiting >= 1, `${what} did not wait for its held file: ${JSON.stringify(wait)}`);
+      const frozen = await p.page.evaluate(() => window.dusk.stats().game_time);
+      p.lines.length = 0;
+      await p.page.mouse.click(...cssPoint([788.59, 282.1], { width: 1024, height: 768 }));
+      await p.page.waitForFunction(() => document.getElementById('loading').className === 'waiting', null, { timeout: 5000 }).catch(() => {});
+      expect((await p.page.evaluate(() => document.getElementById('loading').className)) === 'waiting', `no cover over ${what}`);
+      expect((await p.page.evaluate(() => window.dusk.stats().game_time)) === frozen, `game time passed while ${what} waited`);
+      expect(!p.lines.some((l) => l.startsWith('x--->')), `a tap reached ${what} while it waited: ${p.lines.join(' | ')}`);
+      expect(!p.lines.some((l) => l.startsWith('image:')), `an image was given up on before its file came: ${p.lines.join(' | ')}`);
+      gateOf.open();
+      await p.page.waitForFunction(() => !window.dusk.files().held, null, { timeout: 30000 }).catch(() => {});
+      const came = await p.page.evaluate(() => ({ held: window.dusk.files().held, cover: document.getElementById('loading').className }));
+      expect(!came.held && came.cover === 'gone', `once ${what}'s file came: ${JSON.stringify(came)}`);
+    };
+    await play(0, 4);  // play, case 1
+    await waitsFor('case 1\'s screen', atlas);
+    expect((await sceneBecomes(p.page, 'level_screen')) === 'level_screen', 'case 1\'s screen did not open');
+    await play(4, 6);  // level 1
+    await waitsFor('level 1', background);
+    expect((await sceneBecomes(p.page, 'case1_level1')) === 'case1_level1', 'level 1 did not open');
+    await p.page.waitForFunction(() => window.dusk.files().all_in, null, { timeout: 30000 }).catch(() => {});
+    expect((await p.page.evaluate(() => window.dusk.files().all_in)), 'not every file was fetched');
     const missing = p.lines.filter((l) => l.includes('case-1-level-1-bg.png'));
     expect(missing.join(' | ') === 'web: cannot fetch assets/case-1-level-1-bg.png (404) | ' +
            'image: cannot load "case-1-level-1-bg.png" (cannot fetch assets/case-1-level-1-bg.png (404)); drawing a 1024x768 placeholder',
            `the missing background: ${missing.join(' | ')}`);
-    await play(7);  // the ten objects, found where the records put them
+    await play(6);  // the level's first moments and its ten objects, found where the records put them
     await p.page.waitForFunction(() => window.dusk.store().split('\n').includes('level1=1'), null, { timeout: 20000 }).catch(() => {});
     expect((await p.page.evaluate(() => window.dusk.store())).split('\n').includes('level1=1'), 'the level was not won');
     // The browser reports the 404 as a console error of its own; nothing else may be one.
@@ -358,7 +374,6 @@ if (args.group === 'page') {
     await context.close();
   });
 }
-
 
 if (args.group === 'phone') {
   await check('a phone turned upright pauses the game behind the turn card; turned back, it goes on where it was; opened upright, it starts once turned', async () => {

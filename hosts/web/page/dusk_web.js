@@ -29,14 +29,15 @@ if (typeof window !== 'undefined' && !window.crossOriginIsolated) {
 // it starts, so a script's frames do not depend on the network.
 Module.duskFiles = (function () {
   var kRoot = '/assets';
-  // Fetches at once: a browser opens a few connections to one server anyway.
-  var kLanes = 4;
+  // Fetches at once: a browser opens a few connections to one server anyway. Files no screen
+  // asked for yet go one at a time, so on a slow link a screen's own files share it with one.
+  var kLanes = 4, kRestLanes = 1;
   // A fetch the network cut short is tried again this many times, a little later each time.
   var kTries = 3;
   var list = null;
   var entries = {};  // asset name -> { name, path, bytes, load, state, tries, waiters }
   var wanted = [], rest = [];  // names still to fetch: what screens asked for, and the others
-  var busy = 0, left = 0;
+  var busy = 0, busyRest = 0, left = 0;
   var everything = false;  // the rest is fetched too
   var loadedBytes = 0, shownBytes = 0;
   var allIn = false;
@@ -69,9 +70,10 @@ Module.duskFiles = (function () {
       window.dispatchEvent(new Event('duskfilesin'));
     }
   }
-  function fetchOne(e) {
+  function fetchOne(e, asked) {
     e.state = 'fetching';
     ++busy;
+    if (!asked) ++busyRest;
     ++e.tries;
     var failedHttp = false;
     fetch(e.path).then(function (r) {
@@ -96,15 +98,16 @@ Module.duskFiles = (function () {
       settle(e, why);
     }).then(function () {
       --busy;
+      if (!asked) --busyRest;
       pump();
     });
   }
   function pump() {
     while (busy < kLanes) {
-      var name = wanted.length ? wanted.shift() : everything ? rest.shift() : undefined;
-      if (name === undefined) return;
-      var e = entries[name];
-      if (e.state === 'waiting') fetchOne(e);
+      var asked = wanted.length > 0;
+      if (!asked && !(everything && rest.length && busyRest < kRestLanes)) return;
+      var e = entries[asked ? wanted.shift() : rest.shift()];
+      if (e.state === 'waiting') fetchOne(e, asked);
     }
   }
   // Resolves once `e` is in place (rejects when it cannot be): the files the game starts with.
@@ -364,6 +367,7 @@ Module.onRuntimeInitialized = function () {
     files: function () {
       var c = Module.duskFiles.counts();
       c.images_waiting = _dusk_web_images_waiting();
+      c.held = _dusk_web_waiting_for_files() !== 0;
       return c;
     },
     // The frames timed so far (with &timing=1), and from now on only new ones.
@@ -426,6 +430,25 @@ Module.onRuntimeInitialized = function () {
   // One touch of a set, like the phone: the first finger down is followed until it lifts.
   var activeTouch = null;
   var mouseDown = false;
+  // A screen opened before its files came: the game is held (it takes no input) and, once the
+  // wait is long enough to notice, covered.
+  var held = false, heldSince = 0;
+  function hold(on, now) {
+    if (on && !held) {
+      held = true;
+      heldSince = now;
+      if (activeTouch !== null || mouseDown) _dusk_web_touch(3, 0, 0, 0);
+      activeTouch = null;
+      mouseDown = false;
+    } else if (!on && held) {
+      held = false;
+      loading.className = 'gone';
+    }
+    if (held && now - heldSince >= 200 && loading.className !== 'waiting') {
+      document.getElementById('status').textContent = 'Loading…';
+      loading.className = 'waiting';
+    }
+  }
   function toCanvas(clientX, clientY) {
     var r = canvas.getBoundingClientRect();
     return [(clientX - r.left) * canvas.width / r.width, (clientY - r.top) * canvas.height / r.height];
@@ -433,7 +456,7 @@ Module.onRuntimeInitialized = function () {
   function gesture() { Module.duskAudio.unlock(); }
 
   canvas.addEventListener('mousedown', function (e) {
-    if (e.button !== 0) return;
+    if (e.button !== 0 || held) return;
     gesture();
     mouseDown = true;
     var p = toCanvas(e.clientX, e.clientY);
@@ -460,7 +483,7 @@ Module.onRuntimeInitialized = function () {
   canvas.addEventListener('touchstart', function (e) {
     e.preventDefault();
     gesture();
-    if (activeTouch !== null) return;
+    if (activeTouch !== null || held) return;
     var t = e.changedTouches[0];
     activeTouch = t.identifier;
     var p = toCanvas(t.clientX, t.clientY);
@@ -490,7 +513,7 @@ Module.onRuntimeInitialized = function () {
   window.addEventListener('keydown', function (e) {
     if (e.key !== 'Escape' && e.key !== 'Backspace') return;
     e.preventDefault();
-    if (Module.duskTurn.away()) return;  // the paused game takes no keys
+    if (Module.duskTurn.away() || held) return;  // the paused or held game takes no keys
     gesture();
     if (!e.repeat) _dusk_web_back();
   });
@@ -520,13 +543,18 @@ Module.onRuntimeInitialized = function () {
     }
     var t0 = timing ? performance.now() : 0;
     if (fitCanvas()) _dusk_web_resize(canvas.width, canvas.height);
-    // The cover goes once the first screen is drawn whole; then the other screens' files come.
-    if (_dusk_web_frame(now) && readyResolve && _dusk_web_images_waiting() === 0) {
-      loading.className = 'gone';
-      _dusk_web_uncovered();
-      readyResolve();
-      readyResolve = null;
-      Module.duskFiles.fetchRest();
+    var drew = _dusk_web_frame(now);
+    if (readyResolve) {
+      // The cover goes once the first screen is drawn whole; then the other screens' files come.
+      if (drew && _dusk_web_images_waiting() === 0) {
+        loading.className = 'gone';
+        _dusk_web_uncovered();
+        readyResolve();
+        readyResolve = null;
+        Module.duskFiles.fetchRest();
+      }
+    } else {
+      hold(_dusk_web_waiting_for_files() !== 0, now);
     }
     window.requestAnimationFrame(frame);
     if (timing) {
