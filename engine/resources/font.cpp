@@ -182,6 +182,11 @@ std::unique_ptr<Font> load_truetype_font(std::vector<unsigned char> data, std::s
 
 std::unique_ptr<Font> built_in_font() { return std::make_unique<BuiltInFont>(); }
 
+namespace {
+// Liberation Sans has Arial's metrics; it stands in for every sans face the game names.
+constexpr const char* kSansFile = "LiberationSans-Regular.ttf";
+}  // namespace
+
 FontCache::FontCache(Log& log, std::string assets_dir) : log_(log), assets_dir_(std::move(assets_dir)) {}
 FontCache::~FontCache() = default;
 
@@ -192,17 +197,31 @@ std::string FontCache::file_for(std::string_view name) {
   std::string lower = n;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   if (lower.size() > 4 && lower.ends_with(".ttf")) return n;
-  // Liberation Sans has Arial's metrics; it stands in for every sans face the game names.
-  return "LiberationSans-Regular.ttf";
+  return kSansFile;
+}
+
+std::string FontCache::path_of(const std::string& file) const {
+  return assets_dir_.empty() ? file : assets_dir_ + "/" + file;
+}
+
+void FontCache::warm_up() {
+  const std::string file = kSansFile;
+  if (fonts_.contains(file)) return;
+  std::string error;
+  std::unique_ptr<Font> font = load_truetype_font(path_of(file), &error);
+  if (!font) return;
+  // Where code is compiled on its first run (WebAssembly in a browser), the rasteriser's
+  // first line costs several times a later one.
+  font->render("Time: 2:00 Hint", 30);
+  fonts_.emplace(file, std::move(font));
 }
 
 Font& FontCache::get(std::string_view name) {
   // Keyed by file, so a bad file is reported once whatever name reached it.
   const std::string file = file_for(name);
   if (auto it = fonts_.find(file); it != fonts_.end()) return *it->second;
-  std::string path = assets_dir_.empty() ? file : assets_dir_ + "/" + file;
   std::string error;
-  std::unique_ptr<Font> font = load_truetype_font(path, &error);
+  std::unique_ptr<Font> font = load_truetype_font(path_of(file), &error);
   if (!font) {
     log_format(log_, "font: cannot load \"%s\" for \"%.*s\" (%s); using the built-in face", file.c_str(),
                static_cast<int>(name.size()), name.data(), error.c_str());

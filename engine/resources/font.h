@@ -39,8 +39,14 @@ class FontCache {
   ~FontCache();
   Font& get(std::string_view name);
   static std::string file_for(std::string_view name);
+  // Loads the face every sans name resolves to and draws a line with it once, so the first
+  // screen with text does neither in the frame that builds it. A face that cannot be loaded
+  // is left to the first get(), which reports it there as before.
+  void warm_up();
 
  private:
+  std::string path_of(const std::string& file) const;
+
   Log& log_;
   std::string assets_dir_;
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "engine/resources/font.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/scene/layer.h"
 
@@ -72,6 +73,10 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   // when the page is hidden and when a replay is over. A debug build still asks every frame.
   if (renderer_.error_check_interval() > 1) renderer_.set_error_check_interval(0);
   session_->surface_created(width_, height_);
+  // The face is read, checked and first drawn here, while the page loads: in the frame that
+  // built the first screen with text (the first level) that took 5-10 ms of a 14-19 ms frame,
+  // most of it code run for the first time, which WebAssembly compiles then.
+  session_->director().fonts().warm_up();
 }
 
 // The screens go before the backends they use.

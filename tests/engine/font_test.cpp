@@ -169,5 +169,63 @@ TEST(FontCacheFallback, ADamagedShippedFontLogsOnceAndLabelsUseTheBuiltInFace) {
   }
 }
 
+TEST(FontCacheWarmUp, TheSansFaceIsLoadedOnceAndLaterScreensReadNoFile) {
+  World w;
+  FontCache cache(w.log, w.assets.dir().string());
+  cache.warm_up();
+  // Gone from the folder now: whatever the screens ask for must be the face already held.
+  w.assets.remove(kFontFile);
+  const Font& font = cache.get(" Arial");
+  EXPECT_FALSE(font.built_in());
+  EXPECT_EQ(&cache.get("Arial"), &font);
+  EXPECT_GT(font.render("Hint", 36).width, 1);
+  EXPECT_TRUE(w.log.lines.empty());
+  cache.warm_up();  // a second warm-up changes nothing
+  EXPECT_EQ(&cache.get(" Arial"), &font);
+}
+
+// A face that cannot be loaded is reported where a screen first asks for it, as without the
+// warm-up, and is not held: a file that arrives in between is read then.
+TEST(FontCacheWarmUp, AFaceThatCannotLoadIsLeftToTheFirstScreen) {
+  const std::vector<unsigned char> good = shipped_font();
+  const std::string damaged(reinterpret_cast<const char*>(good.data()), 2048);
+  const std::string whole(reinterpret_cast<const char*>(good.data()), good.size());
+  struct Case {
+    const char* what;
+    const std::string* at_warm_up;  // null: no file
+    const std::string* at_first_screen;
+    bool built_in;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, nullptr, true},
+      {"damaged", &damaged, &damaged, true},
+      {"arrives after the warm-up", nullptr, &whole, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    auto put = [&](const std::string* bytes) {
+      if (bytes) {
+        w.assets.write_file(kFontFile, *bytes);
+      } else {
+        w.assets.remove(kFontFile);
+      }
+    };
+    put(c.at_warm_up);
+    FontCache cache(w.log, w.assets.dir().string());
+    cache.warm_up();
+    EXPECT_TRUE(w.log.lines.empty());
+    put(c.at_first_screen);
+    EXPECT_EQ(cache.get(" Arial").built_in(), c.built_in);
+    if (c.built_in) {
+      ASSERT_EQ(w.log.lines.size(), 1u);
+      EXPECT_EQ(w.log.lines[0].rfind("font: cannot load \"LiberationSans-Regular.ttf\" for \" Arial\" (", 0), 0u)
+          << w.log.lines[0];
+    } else {
+      EXPECT_TRUE(w.log.lines.empty());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dusk::test
