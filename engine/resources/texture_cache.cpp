@@ -190,6 +190,14 @@ void TextureCache::load_atlas() {
   }
   atlas_ = std::move(index);
   pages_.resize(atlas_->pages.size());
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(assets_dir_.empty() ? "." : assets_dir_, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entry;  // one odd entry does not end the listing
+    if (!atlas_->frames.contains(name) || !it->is_regular_file(entry)) continue;
+    if (const std::uintmax_t bytes = it->file_size(entry); !entry) loose_bytes_.emplace(name, bytes);
+  }
   for (const AtlasSpare& s : atlas_->spares) {
     if (!spares_.contains(s.page))
       spares_[s.page] = std::make_shared<SpareAllocator>(s.x, s.y, s.width, s.height, kSpareRowHeight);
@@ -202,13 +210,8 @@ const AtlasFrame* TextureCache::frame_for(const std::string& file) {
   const auto it = atlas_->frames.find(file);
   if (it == atlas_->frames.end() || broken_pages_.contains(it->second.page)) return nullptr;
   // A loose file that is not the one packed (a studio's own art under the name) wins.
-  auto [verdict, fresh] = loose_wins_.try_emplace(file, false);
-  if (fresh) {
-    std::error_code ec;
-    const std::uintmax_t bytes = std::filesystem::file_size(path_of(file), ec);
-    verdict->second = !ec && bytes != it->second.file_bytes;
-  }
-  return verdict->second ? nullptr : &it->second;
+  const auto loose = loose_bytes_.find(file);
+  return loose != loose_bytes_.end() && loose->second != it->second.file_bytes ? nullptr : &it->second;
 }
 
 TexturePtr TextureCache::page(int number) {

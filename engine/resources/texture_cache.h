@@ -166,7 +166,9 @@ class TextureCache {
   std::vector<TexturePtr> pages_;  // by page number; null until first used
   std::unordered_map<int, std::shared_ptr<SpareAllocator>> spares_;
   std::set<int> broken_pages_;
-  std::unordered_map<std::string, bool> loose_wins_;  // per framed file, decided once
+  // The size of each loose file beside the pages that bears a frame's name, read once from
+  // the folder's listing when the index is read (one listing, not a check per image).
+  std::unordered_map<std::string, std::uintmax_t> loose_bytes_;
 
   std::size_t budget_bytes_ = 0;
   std::uint64_t clock_ = 0;
