@@ -183,9 +183,10 @@ void WebHost::touch(int phase, int id, float x, float y) {
   // A screen waiting for its files takes no new touch (the tap that opened it may have built
   // it a moment ago, inside this same event), and one under way is cancelled.
   if (waiting_for_files()) {
-    if (kind == kit::TouchPhase::kBegan) return;
+    if (kind == kit::TouchPhase::kBegan || !touching_) return;
     kind = kit::TouchPhase::kCancelled;
   }
+  touching_ = kind == kit::TouchPhase::kBegan || (touching_ && kind == kit::TouchPhase::kMoved);
   session_->touches(kind, {{id, {x, y}}});
 }
 
