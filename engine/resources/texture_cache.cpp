@@ -465,14 +465,18 @@ void TextureCache::await_file(const TexturePtr& tex) {
   arrivals_->wanted(tex->file);
 }
 
-void TextureCache::file_arrived(const std::string& file) {
+std::vector<TexturePtr> TextureCache::take_waiting(const std::string& file) {
+  std::vector<TexturePtr> live;
   const auto it = awaiting_.find(file);
-  if (it == awaiting_.end()) return;
-  const std::vector<std::weak_ptr<Texture>> waiting = std::move(it->second);
+  if (it == awaiting_.end()) return live;
+  for (const auto& weak : it->second)
+    if (TexturePtr tex = weak.lock(); tex && tex->pending) live.push_back(std::move(tex));
   awaiting_.erase(it);
-  for (const auto& weak : waiting) {
-    const TexturePtr tex = weak.lock();
-    if (!tex || !tex->pending) continue;
+  return live;
+}
+
+void TextureCache::file_arrived(const std::string& file) {
+  for (const TexturePtr& tex : take_waiting(file)) {
     if (decoder_ && renderer_.wants_pixels()) {
       // Its decoded size is held to the one it was laid out at, as every image on the worker.
       redecode_on_worker(tex);
@@ -500,13 +504,7 @@ void TextureCache::file_arrived(const std::string& file) {
 }
 
 void TextureCache::file_failed(const std::string& file, const std::string& why) {
-  const auto it = awaiting_.find(file);
-  if (it == awaiting_.end()) return;
-  const std::vector<std::weak_ptr<Texture>> waiting = std::move(it->second);
-  awaiting_.erase(it);
-  for (const auto& weak : waiting) {
-    const TexturePtr tex = weak.lock();
-    if (!tex || !tex->pending) continue;
+  for (const TexturePtr& tex : take_waiting(file)) {
     const auto page_it = std::find(pages_.begin(), pages_.end(), tex);
     if (page_it != pages_.end()) {
       drop_broken_page(static_cast<int>(page_it - pages_.begin()), why);

@@ -143,6 +143,8 @@ class TextureCache {
   bool arriving(const std::string& file) const;
   // `tex` waits for its file, which the host is asked for ahead of the rest.
   void await_file(const TexturePtr& tex);
+  // The images still waiting for `file`, which no longer wait once taken.
+  std::vector<TexturePtr> take_waiting(const std::string& file);
   // Takes what the worker has finished. `whole`: uploaded at once when nothing waits before
   // them; otherwise they join the upload queue.
   void take_decoded(bool whole);

@@ -528,6 +528,21 @@ TEST(FilesArriving, AnImageLetGoOrAContextLostWhileItsFileIsOnItsWay) {
   EXPECT_EQ(w.cache.load_count("atlas-0.png"), 1);
 }
 
+TEST(FilesArriving, FilesThatComeAfterTheWorkerStoppedAreReadAtOnce) {
+  LateWorld w;
+  TexturePtr late = w.cache.get("late.png");
+  TexturePtr f1 = w.cache.get("f1.png");
+  w.cache.set_decoding_thread(false);
+  w.arrive("late.png", 24, 12, 0x102030ff);
+  w.arrive("atlas-0.png", 128, 128, 0x20c040ff);
+  const auto* rec = w.drawn(*late);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(rec->rgba.begin(), rec->rgba.begin() + 4),
+            (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0xff}));
+  ASSERT_NE(w.drawn(*f1), nullptr);
+  EXPECT_EQ(w.cache.decoding_count(), 0u);
+}
+
 // ---- uploads within a budget a frame
 
 // Every row different, so a strip sent to the wrong rows shows.
