@@ -12,9 +12,10 @@
 //
 // node bench/web/measure.mjs --site DIR --quads-page DIR --capture DIR --pixi FILE --tools DIR
 //      [--replay FILE] [--rounds N] [--frames N] [--visits N] [--out FILE]
-//      [--parts visits,playthrough,quads] [--upload-kib N]
+//      [--parts visits,playthrough,quads] [--upload-kib N] [--link-mbit N]
 // --parts: which of the three to measure (the quads need --quads-page, --capture, --pixi);
-// --upload-kib: the page's upload budget a frame for the playthrough (0: each image at once).
+// --upload-kib: the page's upload budget a frame for the playthrough (0: each image at once);
+// --link-mbit: the emulated link of the slower visits (16 Mbit/s unless given, 0 for none).
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
@@ -22,7 +23,7 @@ import { fileURLToPath } from 'node:url';
 
 import { serve } from '../../hosts/web/serve.mjs';
 
-const args = { replay: 'scripts/replays/playthrough.txt', rounds: '5', frames: '600', visits: '5',
+const args = { replay: 'scripts/replays/playthrough.txt', rounds: '5', frames: '600', visits: '5', 'link-mbit': '16',
                parts: 'visits,playthrough,quads' };
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 const parts = new Set(args.parts.split(','));
@@ -60,30 +61,50 @@ const f2 = (v) => v.toFixed(2);
 const result = {};
 
 // ---- visits
+// Each on the machine's own loopback, and with --link-mbit N over a link of N Mbit/s with 50 ms
+// of latency each way (Chromium's network emulation), where the bytes before the menu are time.
+async function visit(link) {
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  if (link) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 100,
+      downloadThroughput: (link * 1e6) / 8, uploadThroughput: (link * 1e6) / 8 });
+  }
+  await page.goto(url);
+  await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 300000 });
+  const v = await page.evaluate(async () => {
+    await window.dusk.ready;
+    const at = performance.now();
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .filter((e) => e.responseEnd <= at);
+    return { at, first: window.dusk.stats().first_frame_ms, files: entries.length,
+             bytes: entries.reduce((s, e) => s + e.transferSize, 0) };
+  });
+  await context.close();
+  return v;
+}
 if (parts.has('visits')) {
   const first = [], ready = [], bytes = [], files = [];
   for (let i = 0; i < Number(args.visits); ++i) {
-    const context = await browser.newContext({ viewport });
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.dusk && window.dusk.ready, null, { timeout: 120000 });
-    const v = await page.evaluate(async () => {
-      await window.dusk.ready;
-      const at = performance.now();
-      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
-        .filter((e) => e.responseEnd <= at);
-      return { at, first: window.dusk.stats().first_frame_ms, files: entries.length,
-               bytes: entries.reduce((s, e) => s + e.transferSize, 0) };
-    });
+    const v = await visit(null);
     first.push(v.first);
     ready.push(v.at);
     bytes.push(v.bytes / 1e6);
     files.push(v.files);
-    await context.close();
   }
   result.visit = { first_frame_ms: spread(first), menu_ms: spread(ready), transferred_mb: spread(bytes), files: spread(files) };
   console.log(`visit: ${f2(median(bytes))} MB transferred before the main menu (${files[0]} files; runs ${bytes.map(f2).join(', ')})`);
   console.log(`visit: start to first drawn frame median ${median(first).toFixed(0)} ms (runs ${first.map((v) => v.toFixed(0)).join(', ')})`);
+  console.log(`visit: start to the whole main menu median ${median(ready).toFixed(0)} ms (runs ${ready.map((v) => v.toFixed(0)).join(', ')})`);
+  if (Number(args['link-mbit']) > 0) {
+    const link = Number(args['link-mbit']), menu = [];
+    for (let i = 0; i < Math.min(3, Number(args.visits)); ++i) menu.push((await visit(link)).at);
+    result.visit_link = { mbit: link, latency_ms: 100, menu_ms: spread(menu) };
+    console.log(`visit over ${link} Mbit/s: start to the whole main menu median ${median(menu).toFixed(0)} ms ` +
+                `(runs ${menu.map((v) => v.toFixed(0)).join(', ')})`);
+  }
 }
 
 // ---- the playthrough, paced

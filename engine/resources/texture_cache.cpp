@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/ports/file_arrivals.h"
 #include "engine/ports/log.h"
 #include "engine/resources/image.h"
 #include "engine/resources/image_decoder.h"
@@ -170,6 +171,7 @@ void TextureCache::load_atlas() {
   if (read == ReadStatus::kOk) index = parse_atlas_index(text, &error);
   for (std::size_t i = 0; index && i < index->pages.size(); ++i) {
     const AtlasPage& p = index->pages[i];
+    if (arriving(p.file)) continue;  // its decoded size is checked against the index when it comes
     int w = 0, h = 0;
     std::string why;
     if (!read_png_size(path_of(p.file), &w, &h, &why)) {
@@ -188,6 +190,14 @@ void TextureCache::load_atlas() {
   }
   atlas_ = std::move(index);
   pages_.resize(atlas_->pages.size());
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(assets_dir_.empty() ? "." : assets_dir_, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entry;  // one odd entry does not end the listing
+    if (!atlas_->frames.contains(name) || !it->is_regular_file(entry)) continue;
+    if (const std::uintmax_t bytes = it->file_size(entry); !entry) loose_bytes_.emplace(name, bytes);
+  }
   for (const AtlasSpare& s : atlas_->spares) {
     if (!spares_.contains(s.page))
       spares_[s.page] = std::make_shared<SpareAllocator>(s.x, s.y, s.width, s.height, kSpareRowHeight);
@@ -200,13 +210,8 @@ const AtlasFrame* TextureCache::frame_for(const std::string& file) {
   const auto it = atlas_->frames.find(file);
   if (it == atlas_->frames.end() || broken_pages_.contains(it->second.page)) return nullptr;
   // A loose file that is not the one packed (a studio's own art under the name) wins.
-  auto [verdict, fresh] = loose_wins_.try_emplace(file, false);
-  if (fresh) {
-    std::error_code ec;
-    const std::uintmax_t bytes = std::filesystem::file_size(path_of(file), ec);
-    verdict->second = !ec && bytes != it->second.file_bytes;
-  }
-  return verdict->second ? nullptr : &it->second;
+  const auto loose = loose_bytes_.find(file);
+  return loose != loose_bytes_.end() && loose->second != it->second.file_bytes ? nullptr : &it->second;
 }
 
 TexturePtr TextureCache::page(int number) {
@@ -217,12 +222,17 @@ TexturePtr TextureCache::page(int number) {
     t.file = p.file;
     t.width = p.width;
     t.height = p.height;
-    ++loads_[p.file];
-    if (decoder_ && renderer_.wants_pixels()) {
+    if (arriving(p.file)) {
+      t.pending = true;
+      slot = make_shared_texture(std::move(t));
+      await_file(slot);
+    } else if (decoder_ && renderer_.wants_pixels()) {
+      ++loads_[p.file];
       t.pending = true;
       slot = make_shared_texture(std::move(t));
       decoding_[decoder_->submit(path_of(p.file), image_limits())] = slot;
     } else {
+      ++loads_[p.file];
       std::optional<Image> img;
       std::string error;
       if (renderer_.wants_pixels()) img = decode_image_file(path_of(p.file), image_limits(), &error);
@@ -301,6 +311,14 @@ TexturePtr TextureCache::get(std::string_view file) {
     t.frame_x = f->x;
     t.frame_y = f->y;
     p = make_shared_texture(std::move(t));
+  } else if (const ImageSize* indexed = sizes_.find(key);
+             indexed && arriving(key) && !check_image_size(indexed->width, indexed->height, image_limits())) {
+    // Not here yet: laid out at the size it was made at, drawn once it has come.
+    t.width = indexed->width;
+    t.height = indexed->height;
+    t.pending = true;
+    p = make_shared_texture(std::move(t));
+    await_file(p);
   } else if (decoder_ && renderer_.wants_pixels()) {
     // The size now, from the header, so the scene lays out at once; the pixels follow.
     ++loads_[key];
@@ -389,7 +407,7 @@ void TextureCache::take_decoded(bool whole) {
       }
       continue;
     }
-    if (r.image) r.error = "its pixels are not the size its header gave";
+    if (r.image) r.error = "its pixels are not the size it was laid out at";
     if (is_page) {
       drop_broken_page(static_cast<int>(page_it - pages_.begin()), r.error);
       continue;
@@ -434,6 +452,99 @@ void TextureCache::finish_upload(const TexturePtr& tex) {
   tex->pending = false;
   const auto page_it = std::find(pages_.begin(), pages_.end(), tex);
   if (page_it != pages_.end()) blit_spares(static_cast<int>(page_it - pages_.begin()));
+}
+
+// ---- files that come later
+
+bool TextureCache::arriving(const std::string& file) const {
+  return arrivals_ && decoder_ && renderer_.wants_pixels() && arrivals_->on_its_way(file);
+}
+
+void TextureCache::await_file(const TexturePtr& tex) {
+  awaiting_[tex->file].push_back(tex);
+  arrivals_->wanted(tex->file);
+}
+
+void TextureCache::file_arrived(const std::string& file) {
+  const auto it = awaiting_.find(file);
+  if (it == awaiting_.end()) return;
+  const std::vector<std::weak_ptr<Texture>> waiting = std::move(it->second);
+  awaiting_.erase(it);
+  for (const auto& weak : waiting) {
+    const TexturePtr tex = weak.lock();
+    if (!tex || !tex->pending) continue;
+    if (decoder_ && renderer_.wants_pixels()) {
+      // Its decoded size is held to the one it was laid out at, as every image on the worker.
+      redecode_on_worker(tex);
+      continue;
+    }
+    // The worker was stopped meanwhile: read it here, as every image is then.
+    const auto page_it = std::find(pages_.begin(), pages_.end(), tex);
+    if (page_it == pages_.end()) {
+      tex->pending = false;
+      upload(*tex);
+      continue;
+    }
+    std::string error;
+    std::optional<Image> img;
+    if (renderer_.wants_pixels()) img = decode_image_file(path_of(tex->file), image_limits(), &error);
+    if (renderer_.wants_pixels() && (!img || img->width != tex->width || img->height != tex->height)) {
+      drop_broken_page(static_cast<int>(page_it - pages_.begin()),
+                       img ? "its pixels are not the size it was laid out at" : error);
+      continue;
+    }
+    ++loads_[tex->file];
+    upload_pixels(*tex, img ? img->rgba.data() : nullptr);
+    blit_spares(static_cast<int>(page_it - pages_.begin()));
+  }
+}
+
+void TextureCache::file_failed(const std::string& file, const std::string& why) {
+  const auto it = awaiting_.find(file);
+  if (it == awaiting_.end()) return;
+  const std::vector<std::weak_ptr<Texture>> waiting = std::move(it->second);
+  awaiting_.erase(it);
+  for (const auto& weak : waiting) {
+    const TexturePtr tex = weak.lock();
+    if (!tex || !tex->pending) continue;
+    const auto page_it = std::find(pages_.begin(), pages_.end(), tex);
+    if (page_it != pages_.end()) {
+      drop_broken_page(static_cast<int>(page_it - pages_.begin()), why);
+    } else {
+      give_placeholder(*tex, why);
+    }
+  }
+}
+
+std::size_t TextureCache::files_awaited_in_use() const {
+  // Held by something besides the cache: a sprite, a label on the page, a frame in use.
+  const auto in_use = [this](const TexturePtr& tex) {
+    if (std::find(pages_.begin(), pages_.end(), tex) == pages_.end()) {
+      const auto it = named_.find(tex->file);
+      const long cached = it != named_.end() && it->second == tex ? 1 : 0;
+      return tex.use_count() - 1 - cached > 0;  // beyond this copy and the cache's
+    }
+    for (const auto& [name, frame] : named_)
+      if (frame->page == tex && frame.use_count() > 1) return true;
+    for (const auto& weak : generated_)
+      if (const TexturePtr label = weak.lock(); label && label->page == tex) return true;
+    return false;
+  };
+  std::size_t files = 0;
+  for (const auto& [file, waiting] : awaiting_) {
+    files += std::any_of(waiting.begin(), waiting.end(), [&](const std::weak_ptr<Texture>& weak) {
+      const TexturePtr tex = weak.lock();
+      return tex && in_use(tex);
+    });
+  }
+  return files;
+}
+
+std::size_t TextureCache::decoding_count() const {
+  std::size_t n = decoding_.size() + strips_.size();
+  for (const auto& [file, waiting] : awaiting_)
+    for (const auto& weak : waiting) n += weak.expired() ? 0 : 1;
+  return n;
 }
 
 void TextureCache::hold_decoding(bool held) {
@@ -488,6 +599,11 @@ void TextureCache::release_unused() {
 void TextureCache::cancel_unwanted_decodes() {
   // Decoded images of a screen that is gone are not uploaded, and their pixels go at once.
   std::erase_if(strips_, [](const StripUpload& s) { return s.tex.expired(); });
+  // Nor is one whose file comes later: the file still arrives, and nothing waits for it.
+  for (auto it = awaiting_.begin(); it != awaiting_.end();) {
+    std::erase_if(it->second, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    it = it->second.empty() ? awaiting_.erase(it) : std::next(it);
+  }
   if (!decoder_) return;
   // A screen left before its images arrived: the worker skips what no one holds now, so a
   // backlog of gone screens never stands between the next screen and its pixels.

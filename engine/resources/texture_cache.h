@@ -17,6 +17,7 @@
 
 namespace dusk {
 
+class FileArrivals;
 class ImageDecoder;
 class Log;
 
@@ -86,10 +87,25 @@ class TextureCache {
   void upload_decoded();
   // Waits for the worker and uploads everything (tests, and a host about to take a screenshot).
   void finish_decoding();
-  // Images handed out whose pixels are still on the worker (or decoded, not yet uploaded).
-  std::size_t decoding_count() const { return decoding_.size() + strips_.size(); }
+  // Images handed out whose pixels are still on the worker (or decoded, not yet uploaded, or
+  // their file not here yet).
+  std::size_t decoding_count() const;
   // Tests: the worker starts no new file while held (finish_decoding still completes).
   void hold_decoding(bool held);
+
+  // Files that reach the folder while the game runs; null (the default) when every file is
+  // there from the start. With the decoding thread on, an image whose file is on its way is
+  // laid out at the size the set's index gives it and stays undrawn until the file arrives;
+  // finish_decoding() does not wait for it.
+  void set_file_arrivals(FileArrivals* arrivals) { arrivals_ = arrivals; }
+  // The host has put `file` in the folder: images waiting for it go to the worker.
+  void file_arrived(const std::string& file);
+  // The host cannot get `file`: images waiting for it are drawn as placeholders (a page's
+  // frames load as loose files), logged as any file that cannot be loaded.
+  void file_failed(const std::string& file, const std::string& why);
+  // How many files on their way an image a scene holds waits for (an image only the cache
+  // keeps does not count). A host may hold the game while a screen waits for its files.
+  std::size_t files_awaited_in_use() const;
 
   std::size_t cached_count() const { return named_.size(); }
   // Decoded bytes of every cached or live named image and page.
@@ -123,6 +139,10 @@ class TextureCache {
   void blit_spares(int page_number);
   void upload_spare(const Texture& t);
   void cancel_unwanted_decodes();
+  // True when `file` is on its way to the folder and the worker is there to decode it later.
+  bool arriving(const std::string& file) const;
+  // `tex` waits for its file, which the host is asked for ahead of the rest.
+  void await_file(const TexturePtr& tex);
   // Takes what the worker has finished. `whole`: uploaded at once when nothing waits before
   // them; otherwise they join the upload queue.
   void take_decoded(bool whole);
@@ -146,7 +166,9 @@ class TextureCache {
   std::vector<TexturePtr> pages_;  // by page number; null until first used
   std::unordered_map<int, std::shared_ptr<SpareAllocator>> spares_;
   std::set<int> broken_pages_;
-  std::unordered_map<std::string, bool> loose_wins_;  // per framed file, decided once
+  // The size of each loose file beside the pages that bears a frame's name, read once from
+  // the folder's listing when the index is read (one listing, not a check per image).
+  std::unordered_map<std::string, std::uintmax_t> loose_bytes_;
 
   std::size_t budget_bytes_ = 0;
   std::uint64_t clock_ = 0;
@@ -161,6 +183,9 @@ class TextureCache {
   };
   std::deque<StripUpload> strips_;
   std::size_t upload_budget_bytes_ = 0;
+  FileArrivals* arrivals_ = nullptr;
+  // By file: the images (a page, or a loose file's texture) waiting for it to arrive.
+  std::unordered_map<std::string, std::vector<std::weak_ptr<Texture>>> awaiting_;
 };
 
 }  // namespace dusk

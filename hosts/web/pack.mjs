@@ -27,12 +27,15 @@ const fail = (text) => {
 const readLines = (file) => readFileSync(join(assets, file), 'utf8').split('\n').filter((l) => l && !l.startsWith('#'));
 if (!existsSync(join(assets, 'image-sizes.txt'))) fail(`${assets} holds no generated asset set (image-sizes.txt)`);
 const images = readLines('image-sizes.txt').map((l) => l.split(' ').slice(0, -2).join(' '));
-const pages = [], framed = new Map();
+const pages = [], framed = new Map(), framedPage = new Map();
 if (existsSync(join(assets, 'atlas.index'))) {
   for (const l of readLines('atlas.index')) {
     const w = l.split(' ');
     if (w[0] === 'page') pages.push(w[1]);
-    if (w[0] === 'frame') framed.set(w.slice(1, -6).join(' '), Number(w[w.length - 1]));
+    if (w[0] === 'frame') {
+      framed.set(w.slice(1, -6).join(' '), Number(w[w.length - 1]));
+      framedPage.set(w.slice(1, -6).join(' '), Number(w[w.length - 6]));
+    }
   }
 }
 const size = (name) => statSync(join(assets, name)).size;
@@ -50,9 +53,10 @@ for (const name of readdirSync(assets)) {
   }
 }
 
-// Read by the engine the moment it asks (fonts, particle lists, the indexes): present before
-// the game starts. Images and sounds may follow while a screen is open.
-const atStart = (name) => !/\.(png|mp3)$/.test(name);
+// Read by the engine the moment it asks (fonts, particle lists, the indexes, and a loose file
+// that replaces a packed image, which the engine looks for when it lays the image out):
+// present before the game starts. Images and sounds come while the game runs.
+const atStart = (name) => !/\.(png|mp3)$/.test(name) || framed.has(name);
 
 // Files are copied only when they changed, so their dates (the dev server's validators) stay.
 function place(from, to) {
@@ -67,7 +71,25 @@ function add(path, load) {
   digest.update(path + '\0' + createHash('sha256').update(bytes).digest('hex') + '\n');
   files.push({ path, bytes: bytes.length, load });
 }
-for (const name of [...game].sort()) {
+// Listed in the order the page fetches what no screen has asked for yet: the files every case
+// shares, then case by case (a case's atlas page first: its screen's cards are on it), each by
+// name. A page belongs to the case all its frames are named for.
+const caseOf = new Map();
+for (const [frame, page] of framedPage) {
+  const m = /^case-(\d+)-/.exec(frame);
+  const n = m ? Number(m[1]) : 0;
+  const file = pages[page];
+  caseOf.set(file, caseOf.has(file) && caseOf.get(file) !== n ? 0 : n);
+}
+const order = (name) => {
+  const m = /^case-(\d+)-/.exec(name);
+  return [caseOf.has(name) ? caseOf.get(name) : m ? Number(m[1]) : 0, caseOf.has(name) ? 0 : 1, name];
+};
+const byOrder = (a, b) => {
+  const [x, y] = [order(a), order(b)];
+  return x[0] - y[0] || x[1] - y[1] || (x[2] < y[2] ? -1 : x[2] > y[2] ? 1 : 0);
+};
+for (const name of [...game].sort(byOrder)) {
   place(join(assets, name), join(site, 'assets', name));
   add(`assets/${name}`, atStart(name) ? 'start' : 'screen');
 }

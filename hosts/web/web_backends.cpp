@@ -34,6 +34,12 @@ EM_JS(void, js_audio_play_effect, (const char* path), {
 EM_JS(void, js_audio_effects_volume, (float v), {
   if (Module.duskAudio) Module.duskAudio.setEffectsVolume(v);
 });
+EM_JS(int, js_file_on_its_way, (const char* name), {
+  return Module.duskFiles && Module.duskFiles.onItsWay(UTF8ToString(name)) ? 1 : 0;
+});
+EM_JS(void, js_file_wanted, (const char* name), {
+  if (Module.duskFiles) Module.duskFiles.want(UTF8ToString(name));
+});
 // 1: there (its UTF-8 bytes, *size of them, in a buffer for free()), 0: absent, -1: no
 // localStorage (blocked, or a sandboxed frame). The size comes along: a NUL in a damaged value
 // must not cut it.
@@ -125,6 +131,9 @@ EM_JS(void, js_storage_unwatch, (void* store), {
 // clang-format on
 
 }  // namespace
+
+bool PageFiles::on_its_way(const std::string& file) { return js_file_on_its_way(file.c_str()) != 0; }
+void PageFiles::wanted(const std::string& file) { js_file_wanted(file.c_str()); }
 
 void ConsoleLog::write(std::string_view line) { js_console_log(line.data(), static_cast<int>(line.size())); }
 

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/ports/audio.h"
+#include "engine/ports/file_arrivals.h"
 #include "engine/ports/host_bridge.h"
 #include "engine/ports/log.h"
 #include "engine/ports/settings_store.h"
@@ -41,6 +42,14 @@ class WebAudio final : public Audio {
   std::string assets_dir_;
   float music_volume_ = 1.0f;
   float effects_volume_ = 1.0f;
+};
+
+// The game's files as the page fetches them (Module.duskFiles): what the first screen needs
+// is there before the game starts, the rest arrives while it runs.
+class PageFiles final : public FileArrivals {
+ public:
+  bool on_its_way(const std::string& file) override;
+  void wanted(const std::string& file) override;
 };
 
 // Progress in the page's localStorage under one item, in the file store's own text format

@@ -61,8 +61,13 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   // As on the phone: screens open without waiting for their images, which the engine's
   // worker (a Web Worker here) decodes, and recently used ones stay within a budget.
   session_->director().textures().set_decoding_thread(true);
+  // Most images reach the page after the first screen: a screen waits for its own, not the
+  // game for all of them.
+  session_->director().textures().set_file_arrivals(&files_);
   session_->director().textures().set_budget_mib(kDeviceTextureBudgetMiB);
-  session_->director().textures().set_upload_budget_kib(options_.upload_budget_kib);
+  // Until the loading cover goes (set_covered) no frame of the game is seen: images go to
+  // WebGL as they come, so the first screen is whole sooner.
+  session_->director().textures().set_upload_budget_kib(0);
   // In WebGL glGetError waits for the GPU process: 30-40 ms on a sampled frame here, the
   // worst frame of a whole playthrough. A release page asks only where no frame is watched:
   // when the page is hidden and when a replay is over. A debug build still asks every frame.
@@ -130,6 +135,13 @@ bool WebHost::animation_frame(double now_ms) {
     // A replay page waits for its script, showing the state it starts from.
     session_->director().draw_frame();
     return true;
+  }
+  if (waiting_for_files()) {
+    // A screen is not played before its files are in: a search would start with its objects
+    // on a bare floor and its clock running. The page covers it meanwhile; the wait is not
+    // caught up afterwards.
+    last_ms_ = -1;
+    return false;
   }
   if (last_ms_ < 0) last_ms_ = now_ms - kFrame * 1000.0;
   pending_ = std::min(pending_ + (now_ms - last_ms_) / 1000.0, kMaxCatchUpFrames * kFrame);
@@ -233,9 +245,24 @@ long WebHost::images_waiting() const {
   return static_cast<long>(session_->director().textures().decoding_count());
 }
 
+bool WebHost::waiting_for_files() const {
+  return !options_.replay && session_->director().textures().files_awaited_in_use() > 0;
+}
+
+void WebHost::file_arrived(const std::string& file) { session_->director().textures().file_arrived(file); }
+
+void WebHost::file_failed(const std::string& file, const std::string& why) {
+  session_->director().textures().file_failed(file, why);
+}
+
+void WebHost::set_covered(bool covered) {
+  covered_ = covered;
+  session_->director().textures().set_upload_budget_kib(covered ? 0 : options_.upload_budget_kib);
+}
+
 void WebHost::set_upload_budget_kib(std::size_t kib) {
   options_.upload_budget_kib = kib;
-  session_->director().textures().set_upload_budget_kib(kib);
+  if (!covered_) session_->director().textures().set_upload_budget_kib(kib);
 }
 
 std::string WebHost::scene_name() const {

@@ -85,6 +85,15 @@ class WebHost final : public kit::ReplayHost {
   long openings() const { return openings_; }
   // Images of the screens shown whose pixels have not all reached WebGL yet.
   long images_waiting() const;
+  // A screen on show waits for files the page is still fetching: the game is held (play
+  // pages only; a replay page has every file before it starts).
+  bool waiting_for_files() const;
+  // The page has put an asset file in place, or cannot get it (`why`).
+  void file_arrived(const std::string& file);
+  void file_failed(const std::string& file, const std::string& why);
+  // The page's loading cover is up (from the start) or gone: while it is up no frame is seen,
+  // so uploads have no budget a frame.
+  void set_covered(bool covered);
   // For measuring: how many decoded KiB go to WebGL a frame (0: every image at once).
   void set_upload_budget_kib(std::size_t kib);
   double game_time() const { return static_cast<double>(frame_count_) * kit::GameSession::kFrame; }
@@ -104,6 +113,7 @@ class WebHost final : public kit::ReplayHost {
   ConsoleLog console_;
   gles2::Gles2Renderer renderer_;
   WebAudio web_audio_;
+  PageFiles files_;
   std::unique_ptr<SettingsStore> store_;
   WebHostBridge bridge_;
   Mt19937Random random_;
@@ -119,7 +129,8 @@ class WebHost final : public kit::ReplayHost {
   double pending_ = 0;
   FrameStats stats_;
   long openings_ = 0;
-  bool replay_checked_ = false;  // GL was asked for errors once the script was over
+  bool replay_checked_ = false;
+  bool covered_ = true;  // GL was asked for errors once the script was over
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -95,6 +95,17 @@ EMSCRIPTEN_KEEPALIVE const unsigned char* dusk_web_read_frame() {
 
 EMSCRIPTEN_KEEPALIVE long dusk_web_openings() { return g_host ? g_host->openings() : 0; }
 EMSCRIPTEN_KEEPALIVE long dusk_web_images_waiting() { return g_host ? g_host->images_waiting() : 0; }
+// The page's loader: an asset file is in /assets now, or cannot be had (`why` says why).
+EMSCRIPTEN_KEEPALIVE void dusk_web_file_arrived(const char* name) {
+  if (g_host && name) g_host->file_arrived(name);
+}
+EMSCRIPTEN_KEEPALIVE void dusk_web_file_failed(const char* name, const char* why) {
+  if (g_host && name) g_host->file_failed(name, why ? why : "");
+}
+EMSCRIPTEN_KEEPALIVE int dusk_web_waiting_for_files() { return g_host && g_host->waiting_for_files() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void dusk_web_uncovered() {
+  if (g_host) g_host->set_covered(false);
+}
 EMSCRIPTEN_KEEPALIVE void dusk_web_set_upload_budget(int kib) {
   if (g_host && kib >= 0) g_host->set_upload_budget_kib(static_cast<std::size_t>(kib));
 }

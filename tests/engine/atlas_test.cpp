@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/ports/file_arrivals.h"
 #include "engine/resources/image_decoder.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
@@ -387,6 +389,143 @@ TEST(DecodingThread, AContextRestoreRedecodesWhatIsShownAtOnceAndTheCachedRestOn
   EXPECT_EQ(cache.load_count("kept.png"), 2);
   EXPECT_EQ(cache.load_count("atlas-0.png"), 2);
   cache.set_decoding_thread(false);
+}
+
+// ---- files that reach the folder while the game runs (the browser page fetches them)
+
+// The page's loader in small: what is on its way and what screens asked for, in order.
+struct LateFiles final : FileArrivals {
+  std::set<std::string> coming;
+  std::vector<std::string> asked;
+  bool on_its_way(const std::string& file) override { return coming.contains(file); }
+  void wanted(const std::string& file) override { asked.push_back(file); }
+};
+
+// A cache on the worker over a folder whose index knows the late files' sizes; the atlas's
+// page and late.png are not there yet.
+struct LateWorld {
+  LateWorld() {
+    files.coming = {"late.png", "atlas-0.png", "never.png"};
+    cache.set_decoding_thread(true);
+    cache.set_file_arrivals(&files);
+  }
+  ~LateWorld() { cache.set_decoding_thread(false); }
+  // The host's side of an arrival: the file is in the folder, then the cache is told.
+  void arrive(const std::string& file, int w, int h, std::uint32_t rgba) {
+    world.assets.write_png(file, w, h, rgba);
+    files.coming.erase(file);
+    cache.file_arrived(file);
+  }
+  const RecordingRenderer::TextureRecord* drawn(const Texture& t) {
+    return t.drawable() ? world.renderer.texture(t.draw_id()) : nullptr;
+  }
+  World world{true};
+  LateFiles files;
+  // Made once the index is in the folder, as the cache reads it at start.
+  std::unique_ptr<TextureCache> owned = [this] {
+    world.assets.write_file("image-sizes.txt", "late.png 24 12\nf1.png 16 16\nf2.png 8 8\nnever.png 10 6\n");
+    world.assets.write_file("atlas.index", kIndex);
+    return std::make_unique<TextureCache>(world.renderer, world.log, world.assets.dir().string());
+  }();
+  TextureCache& cache = *owned;
+};
+
+TEST(FilesArriving, AScreenLaysOutAtOnceAndEachImageIsDrawnWhenItsFileComes) {
+  LateWorld w;
+  TexturePtr late = w.cache.get("late.png");
+  TexturePtr f1 = w.cache.get("f1.png");
+  TexturePtr f2 = w.cache.get("f2.png");
+  TexturePtr never = w.cache.get("never.png");
+  TexturePtr here = w.cache.get("a.png");
+  // Sizes from the index, nothing read, nothing taken for missing; each file asked for once.
+  EXPECT_EQ((std::pair{late->width, late->height}), (std::pair{24, 12}));
+  EXPECT_EQ((std::pair{f2->width, f2->height}), (std::pair{8, 8}));
+  EXPECT_EQ(w.files.asked, (std::vector<std::string>{"late.png", "atlas-0.png", "never.png"}));
+  w.cache.finish_decoding();  // does not wait for files that are not here
+  EXPECT_NE(w.drawn(*here), nullptr);
+  for (const TexturePtr& t : {late, f1, f2, never}) {
+    EXPECT_EQ(w.drawn(*t), nullptr) << t->file;
+    EXPECT_FALSE(t->placeholder) << t->file;
+  }
+  EXPECT_EQ(w.cache.decoding_count(), 3u) << "late.png, never.png and the page both frames wait for";
+  EXPECT_EQ(w.cache.load_count("late.png") + w.cache.load_count("atlas-0.png"), 0);
+  EXPECT_EQ(w.world.log.lines, std::vector<std::string>{});
+
+  w.arrive("late.png", 24, 12, 0x102030ff);
+  w.arrive("atlas-0.png", 128, 128, 0x20c040ff);
+  w.cache.file_failed("never.png", "cannot fetch assets/never.png (404)");
+  w.cache.finish_decoding();
+  const auto* rec = w.drawn(*late);
+  ASSERT_NE(rec, nullptr);
+  EXPECT_EQ(std::vector<std::uint8_t>(rec->rgba.begin(), rec->rgba.begin() + 4),
+            (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0xff}));
+  EXPECT_NE(w.drawn(*f1), nullptr);
+  EXPECT_EQ(f1->draw_id(), f2->draw_id()) << "both frames draw from the one page";
+  EXPECT_TRUE(never->placeholder);
+  EXPECT_EQ((std::pair{never->width, never->height}), (std::pair{10, 6}));
+  EXPECT_EQ(w.world.log.count_containing(
+                "image: cannot load \"never.png\" (cannot fetch assets/never.png (404)); drawing a 10x6 placeholder"),
+            1);
+  EXPECT_EQ(w.cache.decoding_count(), 0u);
+  EXPECT_EQ(w.cache.load_count("late.png"), 1);
+}
+
+TEST(FilesArriving, WhatComesWrongOrFailsFallsBackAsADamagedFileDoes) {
+  // A file that comes at another size than its screen was laid out at is one more damaged
+  // image; a page that cannot be fetched is one more broken page: its frames load loose.
+  LateWorld w;
+  TexturePtr late = w.cache.get("late.png");
+  TexturePtr f1 = w.cache.get("f1.png");
+  w.world.assets.write_png("f1.png", 16, 16, 0x445566ff);  // what a broken page's frames fall back to
+  w.arrive("late.png", 30, 30, 0x102030ff);
+  w.cache.file_failed("atlas-0.png", "cannot fetch assets/atlas-0.png (Failed to fetch)");
+  w.cache.finish_decoding();
+  EXPECT_TRUE(late->placeholder);
+  EXPECT_EQ((std::pair{late->width, late->height}), (std::pair{24, 12}));
+  EXPECT_EQ(w.world.log.count_containing("\"late.png\" (its pixels are not the size it was laid out at)"), 1);
+  EXPECT_EQ(f1->page, nullptr);
+  EXPECT_FALSE(f1->placeholder);
+  EXPECT_NE(w.drawn(*f1), nullptr);
+  EXPECT_EQ(w.world.log.count_containing("atlas: cannot decode page \"atlas-0.png\" (cannot fetch"), 1);
+}
+
+TEST(FilesArriving, AScreenWaitsOnlyForFilesOfImagesItHolds) {
+  LateWorld w;
+  TexturePtr late = w.cache.get("late.png");
+  TexturePtr f1 = w.cache.get("f1.png");
+  TexturePtr f2 = w.cache.get("f2.png");
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 2u);
+  late.reset();  // kept by the cache alone
+  f1.reset();
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 1u) << "f2 still holds the page";
+  f2.reset();
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 0u);
+  // Text drawn into the page's spare area holds it too.
+  TexturePtr text = w.cache.create_generated(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 0xff));
+  ASSERT_NE(text->page, nullptr);
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 1u);
+  w.arrive("atlas-0.png", 128, 128, 0x20c040ff);
+  EXPECT_EQ(w.cache.files_awaited_in_use(), 0u);
+}
+
+TEST(FilesArriving, AnImageLetGoOrAContextLostWhileItsFileIsOnItsWay) {
+  LateWorld w;
+  // Let go before it came: the file still arrives, and nothing is decoded for it.
+  w.cache.get("late.png");
+  w.cache.release_unused();
+  EXPECT_EQ(w.cache.decoding_count(), 0u);
+  w.arrive("late.png", 24, 12, 0x102030ff);
+  w.cache.finish_decoding();
+  EXPECT_EQ(w.cache.load_count("late.png"), 0);
+  // A context lost while the page is on its way: the page still waits, then draws in the new one.
+  TexturePtr f1 = w.cache.get("f1.png");
+  w.world.renderer.invalidate_state();
+  w.cache.reload_all();
+  EXPECT_EQ(w.drawn(*f1), nullptr);
+  w.arrive("atlas-0.png", 128, 128, 0x20c040ff);
+  w.cache.finish_decoding();
+  ASSERT_NE(w.drawn(*f1), nullptr);
+  EXPECT_EQ(w.cache.load_count("atlas-0.png"), 1);
 }
 
 // ---- uploads within a budget a frame

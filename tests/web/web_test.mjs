@@ -1,6 +1,6 @@
 // The browser build in Debian's headless Chromium, driven through playwright-core. Four
 // groups, each its own CTest entry: `page` (menu drawn, mouse and touch taps, Back, hidden
-// page, a server without isolation, WebGL context loss), `phone` (an emulated phone: turned
+// page, a server without isolation, WebGL context loss, files that come with their screen), `phone` (an emulated phone: turned
 // upright and back, offline play and updates of the offline copy, a level won by touch),
 // `store` (progress kept over a reload, two tabs saving side by side, damaged stored values)
 // and `replay` (the playthrough's trace in the page equals the headless one, host lines aside;
@@ -297,6 +297,82 @@ if (args.group === 'page') {
     noErrors(p);
     await p.close();
   });
+
+  await check('a screen\'s files come with it: the first screen before the cover goes, the rest after; a screen opened before its files waits for them, covered, and plays when they come (or do not)', async () => {
+    // Case 1's level cards and objects live on atlas-1.png, held back until case 1's screen
+    // waits for it; level 1's background, its own file, is held until the level waits for it,
+    // and then is a 404.
+    const gate = () => { let open; const shut = new Promise((r) => { open = r; }); return { shut, open }; };
+    const atlas = gate(), background = gate();
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: 'block' });
+    await context.route('**/assets/atlas-1.png', async (route) => { await atlas.shut; await route.continue(); });
+    await context.route('**/assets/case-1-level-1-bg.png', async (route) => {
+      await background.shut;
+      await route.fulfill({ status: 404, body: 'gone' });
+    });
+    const p = await open('', { context });
+    const site = JSON.parse(readFileSync(join(args.page, 'site.json'), 'utf8'));
+    const assets = site.files.filter((f) => f.path.startsWith('assets/'));
+    const before = await p.page.evaluate(() => performance.getEntriesByType('resource')
+      .filter((e) => /\/assets\//.test(e.name)).map((e) => decodeURIComponent(new URL(e.name).pathname).replace(/^\//, '')));
+    const bytesBefore = assets.filter((f) => before.includes(f.path)).reduce((n, f) => n + f.bytes, 0);
+    const all = assets.reduce((n, f) => n + f.bytes, 0);
+    expect(before.includes('assets/atlas-0.png') && before.includes('assets/LiberationSans-Regular.ttf'),
+           `the menu came without its page or font: ${before.join(' ')}`);
+    expect(!before.some((f) => /case-\d-level-\d-bg\.png$/.test(f)), `a level's background came before the menu: ${before.join(' ')}`);
+    expect(bytesBefore < all / 2, `${bytesBefore} of ${all} asset bytes came before the menu`);
+    // The rest follows on its own, one file at a time, case 1's page (held) first of the cases'.
+    await p.page.waitForFunction(() => window.dusk.files().fetching >= 1, null, { timeout: 60000 }).catch(() => {});
+    const after = await p.page.evaluate(() => window.dusk.files());
+    expect(after.fetching >= 1 && after.failed === 0 && !after.all_in, `files after the menu: ${JSON.stringify(after)}`);
+
+    const steps = readFileSync(join(args.replays, 'win_case1_level1.txt'), 'utf8').split('\n')
+      .map((l) => l.replace(/#.*/, '').trim().split(/\s+/)).filter((w) => w[0] === 'wait' || w[0] === 'tap');
+    const play = async (from, to) => {
+      for (const [what, a, b] of steps.slice(from, to)) {
+        if (what === 'wait') await settle(p.page, Number(a));
+        else await p.page.mouse.click(...cssPoint([Number(a), Number(b)], { width: 1024, height: 768 }));
+      }
+    };
+    // A screen waiting for a file: no game time passes, no tap reaches it, and soon a cover
+    // says why; once the file is in (or given up on), it plays on.
+    const waitsFor = async (what, gateOf) => {
+      await p.page.waitForFunction(() => window.dusk.files().held, null, { timeout: 10000 }).catch(() => {});
+      const wait = await p.page.evaluate(() => window.dusk.files());
+      expect(wait.held && wait.images_waiting >= 1, `${what} did not wait for its held file: ${JSON.stringify(wait)}`);
+      const frozen = await p.page.evaluate(() => window.dusk.stats().game_time);
+      p.lines.length = 0;
+      await p.page.mouse.click(...cssPoint([788.59, 282.1], { width: 1024, height: 768 }));
+      await p.page.waitForFunction(() => document.getElementById('loading').className === 'waiting', null, { timeout: 5000 }).catch(() => {});
+      expect((await p.page.evaluate(() => document.getElementById('loading').className)) === 'waiting', `no cover over ${what}`);
+      expect((await p.page.evaluate(() => window.dusk.stats().game_time)) === frozen, `game time passed while ${what} waited`);
+      expect(!p.lines.some((l) => l.startsWith('x--->')), `a tap reached ${what} while it waited: ${p.lines.join(' | ')}`);
+      expect(!p.lines.some((l) => l.startsWith('image:')), `an image was given up on before its file came: ${p.lines.join(' | ')}`);
+      gateOf.open();
+      await p.page.waitForFunction(() => !window.dusk.files().held, null, { timeout: 30000 }).catch(() => {});
+      const came = await p.page.evaluate(() => ({ held: window.dusk.files().held, cover: document.getElementById('loading').className }));
+      expect(!came.held && came.cover === 'gone', `once ${what}'s file came: ${JSON.stringify(came)}`);
+    };
+    await play(0, 4);  // play, case 1
+    await waitsFor('case 1\'s screen', atlas);
+    expect((await sceneBecomes(p.page, 'level_screen')) === 'level_screen', 'case 1\'s screen did not open');
+    await play(4, 6);  // level 1
+    await waitsFor('level 1', background);
+    expect((await sceneBecomes(p.page, 'case1_level1')) === 'case1_level1', 'level 1 did not open');
+    await p.page.waitForFunction(() => window.dusk.files().all_in, null, { timeout: 30000 }).catch(() => {});
+    expect((await p.page.evaluate(() => window.dusk.files().all_in)), 'not every file was fetched');
+    const missing = p.lines.filter((l) => l.includes('case-1-level-1-bg.png'));
+    expect(missing.join(' | ') === 'web: cannot fetch assets/case-1-level-1-bg.png (404) | ' +
+           'image: cannot load "case-1-level-1-bg.png" (cannot fetch assets/case-1-level-1-bg.png (404)); drawing a 1024x768 placeholder',
+           `the missing background: ${missing.join(' | ')}`);
+    await play(6);  // the level's first moments and its ten objects, found where the records put them
+    await p.page.waitForFunction(() => window.dusk.store().split('\n').includes('level1=1'), null, { timeout: 20000 }).catch(() => {});
+    expect((await p.page.evaluate(() => window.dusk.store())).split('\n').includes('level1=1'), 'the level was not won');
+    // The browser reports the 404 as a console error of its own; nothing else may be one.
+    p.errors = p.errors.filter((e) => !/status of 404/.test(e));
+    noErrors(p);
+    await context.close();
+  });
 }
 
 if (args.group === 'phone') {
@@ -412,10 +488,13 @@ if (args.group === 'phone') {
         return p;
       };
       let page = await newPage();
+      // A whole visit: the other screens' files, which come after the menu, are in as well (a
+      // reload while they come would cut their fetches short).
       const load = async (query = '') => {
         await page.goto(own.url + query, { timeout: 120000 });
         await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
         await page.evaluate(() => window.dusk.ready);
+        await page.waitForFunction(() => window.dusk.files().all_in, null, { timeout: 60000 });
       };
       const caches = () => page.evaluate(async () => (await window.caches.keys()).filter((k) => k.startsWith('duskledger-')).sort());
       const workers = () => page.evaluate(async () => {
@@ -469,6 +548,7 @@ if (args.group === 'phone') {
         await page.reload();
         await page.waitForFunction(() => !!(window.dusk && window.dusk.ready), null, { timeout: 60000 });
         await page.evaluate(() => window.dusk.ready);
+        await page.waitForFunction(() => window.dusk.files().all_in, null, { timeout: 60000 });
         expect((await sceneBecomes(page, 'HelloWorld')) === 'HelloWorld', `${what}: offline, the page did not reach the main menu`);
         const store = await page.evaluate(() => window.dusk.store());
         expect(store.split('\n').includes('level1=1'), `${what}: offline, the store holds ${JSON.stringify(store)}`);

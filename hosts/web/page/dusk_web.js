@@ -21,54 +21,165 @@ if (typeof window !== 'undefined' && !window.crossOriginIsolated) {
   throw new Error(kIsolation);
 }
 
-// The game's files, as site.json (written by hosts/web/pack.mjs) lists them. They go into the
-// page's file system under /assets, where the game reads them by name, before the game starts.
+// The game's files, as site.json (written by hosts/web/pack.mjs) lists them, go into the
+// page's file system under /assets, where the game reads them by name. Those it reads the
+// moment it asks (fonts, particle lists, the indexes) are there before it starts; images and
+// sounds come while it runs: first what the screen on show asks for, and once the first
+// screen is whole, the rest, so later screens rarely wait. A replay page has every file before
+// it starts, so a script's frames do not depend on the network.
 Module.duskFiles = (function () {
   var kRoot = '/assets';
+  // Fetches at once: a browser opens a few connections to one server anyway. Files no screen
+  // asked for yet go one at a time, so on a slow link a screen's own files share it with one.
+  var kLanes = 4, kRestLanes = 1;
+  // A fetch the network cut short is tried again this many times, a little later each time.
+  var kTries = 3;
   var list = null;
-  var entries = {};  // asset name -> { path, bytes, load, promise }
-  var loadedBytes = 0, wantedBytes = 0;
+  var entries = {};  // asset name -> { name, path, bytes, load, state, tries, waiters }
+  var wanted = [], rest = [];  // names still to fetch: what screens asked for, and the others
+  var busy = 0, busyRest = 0, left = 0;
+  var everything = false;  // the rest is fetched too
+  var loadedBytes = 0, shownBytes = 0;
+  var allIn = false;
 
   function progress() {
-    if (Module.setStatus) Module.setStatus('Loading Dusk Ledger… (' + loadedBytes + '/' + Math.max(1, wantedBytes) + ')');
+    if (Module.setStatus) Module.setStatus('Loading Dusk Ledger… (' + loadedBytes + '/' + Math.max(1, shownBytes) + ')');
   }
-  function fetchEntry(e) {
-    if (!e.promise) {
-      e.promise = fetch(e.path).then(function (r) {
-        if (!r.ok) throw new Error('cannot fetch ' + e.path + ' (' + r.status + ')');
-        return r.arrayBuffer();
-      }).then(function (buffer) {
-        var bytes = new Uint8Array(buffer);
-        FS.writeFile(kRoot + '/' + e.name, bytes);
-        loadedBytes += bytes.length;
-        progress();
-        return bytes;
-      });
+  // Tells the game a file came (or cannot), once the game is there to hear it.
+  function tellGame(e, why) {
+    if (!Module._dusk_web_file_arrived) return;
+    var name = stringToNewUTF8(e.name);
+    if (why === null) {
+      Module._dusk_web_file_arrived(name);
+    } else {
+      var text = stringToNewUTF8(why);
+      Module._dusk_web_file_failed(name, text);
+      _free(text);
     }
-    return e.promise;
+    _free(name);
+  }
+  function settle(e, why) {
+    e.state = why === null ? 'here' : 'failed';
+    if (why !== null) console.log('web: ' + why);
+    tellGame(e, why);
+    e.waiters.forEach(function (w) { w(why === null); });
+    e.waiters = [];
+    if (--left === 0 && !allIn) {
+      allIn = true;
+      // The offline copy (offline.js) is made once the page has all it needs, not beside it.
+      window.dispatchEvent(new Event('duskfilesin'));
+    }
+  }
+  function fetchOne(e, asked) {
+    e.state = 'fetching';
+    ++busy;
+    if (!asked) ++busyRest;
+    ++e.tries;
+    var failedHttp = false;
+    fetch(e.path).then(function (r) {
+      if (!r.ok) {
+        failedHttp = true;
+        throw new Error('cannot fetch ' + e.path + ' (' + r.status + ')');
+      }
+      return r.arrayBuffer();
+    }).then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      FS.writeFile(kRoot + '/' + e.name, bytes);
+      loadedBytes += bytes.length;
+      if (!everything) progress();
+      settle(e, null);
+    }, function (err) {
+      if (!failedHttp && e.tries < kTries) {
+        e.state = 'waiting';
+        setTimeout(function () { wanted.unshift(e.name); pump(); }, 500 * e.tries);
+        return;
+      }
+      var why = failedHttp ? err.message : 'cannot fetch ' + e.path + ' (' + err.message + ')';
+      settle(e, why);
+    }).then(function () {
+      --busy;
+      if (!asked) --busyRest;
+      pump();
+    });
+  }
+  function pump() {
+    while (busy < kLanes) {
+      var asked = wanted.length > 0;
+      if (!asked && !(everything && rest.length && busyRest < kRestLanes)) return;
+      var e = entries[asked ? wanted.shift() : rest.shift()];
+      if (e.state === 'waiting') fetchOne(e, asked);
+    }
+  }
+  // Resolves once `e` is in place (rejects when it cannot be): the files the game starts with.
+  function fetchAtStart(e) {
+    return new Promise(function (resolve, reject) {
+      e.waiters.push(function (ok) {
+        if (ok) resolve();
+        else reject(new Error('cannot fetch ' + e.path));
+      });
+      wanted.push(e.name);
+      shownBytes += e.bytes;
+      pump();
+    });
   }
   return {
     // Resolves once every file the game needs to start is in place.
     start: function () {
       FS.mkdir(kRoot);
+      var replay = new URLSearchParams(window.location.search).has('replay');
       return fetch('site.json', { cache: 'no-cache' }).then(function (r) {
         if (!r.ok) throw new Error('cannot fetch site.json (' + r.status + ')');
         return r.json();
       }).then(function (l) {
         list = l;
-        var wanted = [];
+        var first = [];
         list.files.forEach(function (f) {
           if (f.path.indexOf('assets/') !== 0) return;
-          var e = { name: f.path.slice(7), path: f.path, bytes: f.bytes, load: f.load, promise: null };
+          var e = { name: f.path.slice(7), path: f.path, bytes: f.bytes, load: f.load, state: 'waiting', tries: 0, waiters: [] };
           entries[e.name] = e;
-          wanted.push(e);
-          wantedBytes += f.bytes;
+          ++left;
+          if (f.load === 'start' || replay) first.push(e);
+          else rest.push(e.name);
         });
         progress();
-        return Promise.all(wanted.map(fetchEntry));
+        return Promise.all(first.map(fetchAtStart));
       });
     },
     version: function () { return list ? list.version : null; },
+    // True while `name` is listed and neither in place nor given up on.
+    onItsWay: function (name) {
+      var e = entries[name];
+      return !!e && (e.state === 'waiting' || e.state === 'fetching');
+    },
+    // The screen on show needs `name`: it goes ahead of the rest.
+    want: function (name) {
+      var e = entries[name];
+      if (!e || e.state !== 'waiting') return;
+      if (wanted.indexOf(name) < 0) {
+        wanted.push(name);
+        if (!everything) shownBytes += e.bytes;
+      }
+      pump();
+    },
+    // Resolves true once `name` is in place, false when it cannot be had or is not listed.
+    whenHere: function (name) {
+      var e = entries[name];
+      if (!e || e.state === 'failed') return Promise.resolve(false);
+      if (e.state === 'here') return Promise.resolve(true);
+      this.want(name);
+      return new Promise(function (resolve) { e.waiters.push(resolve); });
+    },
+    // The first screen is whole: fetch everything else.
+    fetchRest: function () {
+      everything = true;
+      pump();
+    },
+    // What is where: for tests and the bench.
+    counts: function () {
+      var c = { here: 0, failed: 0, waiting: 0, fetching: 0, all_in: allIn };
+      Object.keys(entries).forEach(function (n) { ++c[entries[n].state]; });
+      return c;
+    },
     // Bytes of a file in place, or null when it is not (yet) there.
     read: function (name) {
       try { return FS.readFile(kRoot + '/' + name); } catch (e) { return null; }
@@ -103,22 +214,28 @@ Module.duskAudio = (function () {
 
   function load(path) {
     if (!buffers[path]) {
-      buffers[path] = new Promise(function (resolve) {
-        var bytes;
-        try {
-          bytes = FS.readFile(path);
-        } catch (e) {
-          once(path, 'audio: cannot read ' + path);
-          resolve(null);
-          return;
-        }
-        // The browser decodes MP3 itself; a damaged file is reported once and stays silent.
-        ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
-                            function (b) { resolve(b); },
-                            function () { once(path, 'audio: cannot decode ' + path); resolve(null); });
-      });
+      var name = path.indexOf('/assets/') === 0 ? path.slice(8) : null;
+      var coming = name && Module.duskFiles.onItsWay(name) ? Module.duskFiles.whenHere(name) : Promise.resolve(true);
+      buffers[path] = coming.then(function () { return decode(path); });
     }
     return buffers[path];
+  }
+
+  function decode(path) {
+    return new Promise(function (resolve) {
+      var bytes;
+      try {
+        bytes = FS.readFile(path);
+      } catch (e) {
+        once(path, 'audio: cannot read ' + path);
+        resolve(null);
+        return;
+      }
+      // The browser decodes MP3 itself; a damaged file is reported once and stays silent.
+      ctx.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength),
+                          function (b) { resolve(b); },
+                          function () { once(path, 'audio: cannot decode ' + path); resolve(null); });
+    });
   }
 
   function running() { return ctx !== null && ctx.state === 'running'; }
@@ -246,6 +363,13 @@ Module.onRuntimeInitialized = function () {
     store: function () { return UTF8ToString(_dusk_web_store()); },
     stats: function () { return JSON.parse(UTF8ToString(_dusk_web_stats())); },
     audio: function () { return Module.duskAudio.state(); },
+    // The files by state, and the images of the screens shown that are not drawn yet.
+    files: function () {
+      var c = Module.duskFiles.counts();
+      c.images_waiting = _dusk_web_images_waiting();
+      c.held = _dusk_web_waiting_for_files() !== 0;
+      return c;
+    },
     // The frames timed so far (with &timing=1), and from now on only new ones.
     frames: function () {
       if (!timing) return null;
@@ -306,6 +430,25 @@ Module.onRuntimeInitialized = function () {
   // One touch of a set, like the phone: the first finger down is followed until it lifts.
   var activeTouch = null;
   var mouseDown = false;
+  // A screen opened before its files came: the game is held (it takes no input) and, once the
+  // wait is long enough to notice, covered.
+  var held = false, heldSince = 0;
+  function hold(on, now) {
+    if (on && !held) {
+      held = true;
+      heldSince = now;
+      if (activeTouch !== null || mouseDown) _dusk_web_touch(3, 0, 0, 0);
+      activeTouch = null;
+      mouseDown = false;
+    } else if (!on && held) {
+      held = false;
+      loading.className = 'gone';
+    }
+    if (held && now - heldSince >= 200 && loading.className !== 'waiting') {
+      document.getElementById('status').textContent = 'Loading…';
+      loading.className = 'waiting';
+    }
+  }
   function toCanvas(clientX, clientY) {
     var r = canvas.getBoundingClientRect();
     return [(clientX - r.left) * canvas.width / r.width, (clientY - r.top) * canvas.height / r.height];
@@ -313,7 +456,7 @@ Module.onRuntimeInitialized = function () {
   function gesture() { Module.duskAudio.unlock(); }
 
   canvas.addEventListener('mousedown', function (e) {
-    if (e.button !== 0) return;
+    if (e.button !== 0 || held) return;
     gesture();
     mouseDown = true;
     var p = toCanvas(e.clientX, e.clientY);
@@ -340,7 +483,7 @@ Module.onRuntimeInitialized = function () {
   canvas.addEventListener('touchstart', function (e) {
     e.preventDefault();
     gesture();
-    if (activeTouch !== null) return;
+    if (activeTouch !== null || held) return;
     var t = e.changedTouches[0];
     activeTouch = t.identifier;
     var p = toCanvas(t.clientX, t.clientY);
@@ -370,7 +513,7 @@ Module.onRuntimeInitialized = function () {
   window.addEventListener('keydown', function (e) {
     if (e.key !== 'Escape' && e.key !== 'Backspace') return;
     e.preventDefault();
-    if (Module.duskTurn.away()) return;  // the paused game takes no keys
+    if (Module.duskTurn.away() || held) return;  // the paused or held game takes no keys
     gesture();
     if (!e.repeat) _dusk_web_back();
   });
@@ -400,10 +543,18 @@ Module.onRuntimeInitialized = function () {
     }
     var t0 = timing ? performance.now() : 0;
     if (fitCanvas()) _dusk_web_resize(canvas.width, canvas.height);
-    if (_dusk_web_frame(now) && readyResolve) {
-      loading.className = 'gone';
-      readyResolve();
-      readyResolve = null;
+    var drew = _dusk_web_frame(now);
+    if (readyResolve) {
+      // The cover goes once the first screen is drawn whole; then the other screens' files come.
+      if (drew && _dusk_web_images_waiting() === 0) {
+        loading.className = 'gone';
+        _dusk_web_uncovered();
+        readyResolve();
+        readyResolve = null;
+        Module.duskFiles.fetchRest();
+      }
+    } else {
+      hold(_dusk_web_waiting_for_files() !== 0, now);
     }
     window.requestAnimationFrame(frame);
     if (timing) {

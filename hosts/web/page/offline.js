@@ -7,9 +7,9 @@
   // A page its server does not isolate cannot run the game (dusk_web.js says why), so there is
   // nothing worth keeping for offline starts.
   if (!window.crossOriginIsolated) return;
-  // Registered (and so checked for a newer build) once the page's own files are in, so a first
-  // visit does not fetch everything twice at the same time.
-  window.addEventListener('load', function () {
+  // Registered (and so checked for a newer build) once the page has every file it lists
+  // (dusk_web.js says so), so a first visit does not fetch everything twice at the same time.
+  window.addEventListener('duskfilesin', function () {
     navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch(function (e) {
       console.log('offline: the service worker was not registered: ' + e.message);
     });
