@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/particles.h"
 
@@ -18,10 +19,16 @@ class ParticleConfigCache {
 
   // Never fails; the reference stays valid for the cache's lifetime.
   const ParticleConfig& get(std::string_view file);
+  // Reads every particle list of the asset folder that reads cleanly, ahead of its first
+  // emitter, and returns their names. A file that cannot be used is left to the first get(),
+  // which reports it there as before.
+  std::vector<std::string> warm_up();
   // How many times a file has been read from disk (tests).
   int load_count(std::string_view file) const;
 
  private:
+  std::string path_of(std::string_view file) const;
+
   Log& log_;
   std::string assets_dir_;
   std::map<std::string, ParticleConfig, std::less<>> configs_;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/ports/null_renderer.h"
 #include "engine/scene/director.h"
 #include "engine/scene/particle_config_cache.h"
 
@@ -269,6 +270,15 @@ void ParticleEmitter::draw_self(Renderer& renderer, const Affine& world) const {
     q.blend = config_.additive ? BlendMode::kAdditive : BlendMode::kAlpha;
     if (texture_) std::copy(uv, uv + 4, q.uv);
     renderer.submit(q);
+  }
+}
+
+void warm_up_particles(Director& director) {
+  NullRenderer nowhere;
+  for (const std::string& file : director.particle_configs().warm_up()) {
+    ParticleEmitter emitter(director, file);
+    for (int i = 0; i < 20; ++i) emitter.advance_tree(1.0 / 60);
+    emitter.draw_tree(nowhere, Affine{});
   }
 }
 

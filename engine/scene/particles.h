@@ -97,4 +97,11 @@ class ParticleEmitter : public Node {
   std::minstd_rand rng_;
 };
 
+// Reads every particle list of the asset folder and runs an emitter of each for a moment,
+// drawn nowhere, so the first effect of a run neither reads its file nor runs its code for the
+// first time in the frame that starts it (a browser compiles WebAssembly code on its first
+// run: 4.5-15 ms in the page). A file that cannot be used is left to its first emitter, which
+// reports it as before.
+void warm_up_particles(Director& director);
+
 }  // namespace dusk

@@ -8,6 +8,7 @@
 #include "engine/resources/font.h"
 #include "engine/resources/texture_cache.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/particles.h"
 
 namespace dusk::web {
 
@@ -77,6 +78,9 @@ WebHost::WebHost(const WebOptions& options, int width, int height)
   // built the first screen with text (the first level) that took 5-10 ms of a 14-19 ms frame,
   // most of it code run for the first time, which WebAssembly compiles then.
   session_->director().fonts().warm_up();
+  // And so are the particle lists and the emitter's code, which the first find in a level
+  // ran for the first time (4.5-15 ms of that frame).
+  warm_up_particles(session_->director());
 }
 
 // The screens go before the backends they use.
@@ -175,12 +179,20 @@ void WebHost::resize(int width, int height) {
 void WebHost::touch(int phase, int id, float x, float y) {
   if (player_ && !player_->done()) return;  // the script is the player while it runs
   // The page sends 0 began, 1 moved, 2 ended; anything else ends the gesture as cancelled.
-  const auto kind = phase >= 0 && phase <= 2 ? static_cast<kit::TouchPhase>(phase) : kit::TouchPhase::kCancelled;
+  auto kind = phase >= 0 && phase <= 2 ? static_cast<kit::TouchPhase>(phase) : kit::TouchPhase::kCancelled;
+  // A screen waiting for its files takes no new touch (the tap that opened it may have built
+  // it a moment ago, inside this same event), and one under way is cancelled.
+  if (waiting_for_files()) {
+    if (kind == kit::TouchPhase::kBegan || !touching_) return;
+    kind = kit::TouchPhase::kCancelled;
+  }
+  touching_ = kind == kit::TouchPhase::kBegan || (touching_ && kind == kit::TouchPhase::kMoved);
   session_->touches(kind, {{id, {x, y}}});
 }
 
 void WebHost::back() {
   if (player_ && !player_->done()) return;
+  if (waiting_for_files()) return;
   session_->back_key();
 }
 

@@ -130,7 +130,8 @@ class WebHost final : public kit::ReplayHost {
   FrameStats stats_;
   long openings_ = 0;
   bool replay_checked_ = false;
-  bool covered_ = true;  // GL was asked for errors once the script was over
+  bool covered_ = true;
+  bool touching_ = false;  // a touch the game saw begin has not ended  // GL was asked for errors once the script was over
   std::vector<std::uint8_t> pixels_;
 };
 

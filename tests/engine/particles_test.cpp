@@ -353,6 +353,27 @@ TEST_F(ParticlesTest, ABadFileLogsOnceAndPlaysTheDefaultEffect) {
   EXPECT_EQ(world.log.lines.size(), std::size(cases));
 }
 
+TEST_F(ParticlesTest, AWarmUpReadsEveryGoodListOnceAndLeavesBadOnesToTheirFirstEmitter) {
+  world.assets.write_file("star.plist", kStarPlist);
+  world.assets.write_file("broken.plist", "<plist><dict><key>maxParticles</key><real>3");
+  world.assets.write_file("clamped.plist", plist_of({{"maxParticles", 1e300}, {"duration", -1}}));
+  warm_up_particles(director);
+  EXPECT_EQ(world.log.lines, std::vector<std::string>{}) << "the warm-up reports nothing";
+  EXPECT_EQ(director.particle_configs().load_count("star.plist"), 1);
+  // The warmed list is the one an emitter gets later, without reading the file again.
+  world.assets.remove("star.plist");
+  ParticleEmitter* star = add_emitter("star.plist");
+  EXPECT_EQ(director.particle_configs().load_count("star.plist"), 1);
+  EXPECT_EQ(star->config().max_particles, 64);
+  // A list that cannot be used, or is used only with its values clamped, is reported by its
+  // first emitter exactly as without a warm-up.
+  add_emitter("broken.plist");
+  add_emitter("clamped.plist");
+  EXPECT_EQ(world.log.count_containing("particles: cannot load \"broken.plist\" (XML error"), 1);
+  EXPECT_EQ(world.log.count_containing("particles: \"clamped.plist\" has values out of range"), 1);
+  EXPECT_EQ(world.log.lines.size(), 2u);
+}
+
 TEST_F(ParticlesTest, EffectsNeverDrawFromTheGamesRandomSource) {
   world.assets.write_file("star.plist", kStarPlist);
   add_emitter("star.plist");

@@ -666,10 +666,20 @@ if (args.group === 'store') {
   }
   // Items in a context's storage before any page of the game opens in it.
   async function seed(context, items) {
-    const page = await context.newPage();
-    await page.route(url + 'seed.html', (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html>' }));
-    await page.goto(url + 'seed.html');
+    const blank = async () => {
+      const page = await context.newPage();
+      await page.route(url + 'seed.html', (r) => r.fulfill({ contentType: 'text/html', body: '<!doctype html>' }));
+      await page.goto(url + 'seed.html');
+      return page;
+    };
+    const page = await blank();
     await page.evaluate((all) => { for (const [k, v] of Object.entries(all)) window.localStorage.setItem(k, v); }, items);
+    // A page opened next sees the items only once the browser has taken them from this one:
+    // a game page that starts quickly could otherwise read the storage as it was.
+    const other = await blank();
+    await other.waitForFunction((all) => Object.entries(all).every(([k, v]) => window.localStorage.getItem(k) === v), items,
+                                { timeout: 10000, polling: 100 });
+    await other.close();
     await page.close();
   }
 
