@@ -233,21 +233,32 @@ TexturePtr TextureCache::page(int number) {
       decoding_[decoder_->submit(path_of(p.file), image_limits())] = slot;
     } else {
       ++loads_[p.file];
-      std::optional<Image> img;
-      std::string error;
-      if (renderer_.wants_pixels()) img = decode_image_file(path_of(p.file), image_limits(), &error);
-      if (renderer_.wants_pixels() && !img) {
-        slot = make_shared_texture(std::move(t));
-        drop_broken_page(number, error);
-        return nullptr;
-      }
-      upload_pixels(t, img ? img->rgba.data() : nullptr);
       slot = make_shared_texture(std::move(t));
-      blit_spares(number);
+      if (!decode_page_now(number)) return nullptr;
     }
   }
   slot->last_used = ++clock_;
   return slot;
+}
+
+bool TextureCache::decode_page_now(int number) {
+  Texture& t = *pages_[static_cast<std::size_t>(number)];
+  std::optional<Image> img;
+  std::string error;
+  if (renderer_.wants_pixels() && !t.placeholder) {
+    img = decode_image_file(path_of(t.file), image_limits(), &error);
+    if (img && (img->width != t.width || img->height != t.height)) {
+      img.reset();
+      error = "its pixels are not the size it was laid out at";
+    }
+  }
+  if (renderer_.wants_pixels() && !img) {
+    drop_broken_page(number, error);
+    return false;
+  }
+  upload_pixels(t, img ? img->rgba.data() : nullptr);
+  blit_spares(number);
+  return true;
 }
 
 void TextureCache::drop_broken_page(int number, const std::string& error) {
@@ -489,17 +500,8 @@ void TextureCache::file_arrived(const std::string& file) {
       upload(*tex);
       continue;
     }
-    std::string error;
-    std::optional<Image> img;
-    if (renderer_.wants_pixels()) img = decode_image_file(path_of(tex->file), image_limits(), &error);
-    if (renderer_.wants_pixels() && (!img || img->width != tex->width || img->height != tex->height)) {
-      drop_broken_page(static_cast<int>(page_it - pages_.begin()),
-                       img ? "its pixels are not the size it was laid out at" : error);
-      continue;
-    }
     ++loads_[tex->file];
-    upload_pixels(*tex, img ? img->rgba.data() : nullptr);
-    blit_spares(static_cast<int>(page_it - pages_.begin()));
+    decode_page_now(static_cast<int>(page_it - pages_.begin()));
   }
 }
 
@@ -670,21 +672,9 @@ void TextureCache::reload_all() {
       redecode_on_worker(pages_[i]);
       continue;
     }
-    TexturePtr slot = std::move(pages_[i]);
     // Re-decoded in place, so every frame keeps pointing at the same page object.
-    slot->id = 0;
-    std::string error;
-    std::optional<Image> img;
-    if (renderer_.wants_pixels() && !slot->placeholder)
-      img = decode_image_file(path_of(slot->file), image_limits(), &error);
-    if (!img && renderer_.wants_pixels()) {
-      pages_[i] = std::move(slot);
-      drop_broken_page(static_cast<int>(i), error);
-      continue;
-    }
-    upload_pixels(*slot, img ? img->rgba.data() : nullptr);
-    pages_[i] = std::move(slot);
-    blit_spares(static_cast<int>(i));
+    pages_[i]->id = 0;
+    decode_page_now(static_cast<int>(i));
   }
   for (auto& w : generated_) {
     if (auto tex = w.lock(); tex && tex->spare_page < 0) {

@@ -133,6 +133,9 @@ class TextureCache {
   const AtlasFrame* frame_for(const std::string& file);
   // The page's texture, decoded on first use; null when it does not decode (see below).
   TexturePtr page(int number);
+  // Decodes page `number` (its slot made) here and now, and uploads it with its spare area's
+  // text; false when it does not decode at its indexed size, and is dropped (see below).
+  bool decode_page_now(int number);
   // A page that does not decode is not used again: its frames load as the loose files they
   // were packed from, as with every other atlas fault, and text leaves its spare area.
   void drop_broken_page(int number, const std::string& error);
